@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what is missing on Debian 12, configures and builds, then either
+# starts the launcher (run) or runs every test (test).
+#
+#   bash setup.sh run      build and start the launcher
+#   bash setup.sh test     build and run all tests
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-run}
+build=${MEROVANE_BUILD_DIR:-build}
+
+packages=(
+    cmake g++ ninja-build pkg-config
+    qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev
+    fonts-liberation fonts-dejavu-core
+)
+if [ "$mode" = test ]; then
+    # Real-window tests, the Windows resource compiler check and the
+    # no-network check.
+    packages+=(xvfb xcompmgr xdotool x11-utils binutils-mingw-w64-x86-64 strace)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DMEROVANE_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+case "$mode" in
+run)
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        exec "$build/src/merovane"
+    fi
+    # No display: save one picture of the launcher offscreen instead.
+    out="$PWD/$build/offscreen"
+    mkdir -p "$out"
+    (cd "$out" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$build/src/merovane" --snapshot)
+    echo "No display found: ran the launcher offscreen."
+    echo "Picture: $(ls -1t "$out"/MEROVANE_demo_ver_*.png | head -n 1)"
+    ;;
+test)
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ;;
+*)
+    echo "usage: bash setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,188 @@
+#include "demowindow.h"
+#include "startup.h"
+#include "ui_updater.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs the real program in a folder and returns its exit code, or -1 when it
+// did not end within the time given.
+int runProgram(const QString &folder, const QStringList &arguments, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("TAMRIK_REVIEW_OUTPUT"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MEROVANE_EXECUTABLE), arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+QStringList snapshotFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("MEROVANE_demo_ver_*.png")}, QDir::Files, QDir::Name);
+}
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowAfterStartUp();
+    void snapshotNumbering_data();
+    void snapshotNumbering();
+    void snapshotPicture();
+    void snapshotIntoUnwritableFolder();
+    void unrecognisedSwitchesRunInteractively_data();
+    void unrecognisedSwitchesRunInteractively();
+};
+
+void tst_Startup::initTestCase()
+{
+    registerApplicationFonts();
+}
+
+void tst_Startup::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_Startup::windowAfterStartUp()
+{
+    DemoWindow window;
+    Ui_Updater ui;
+    QLabel *background = buildLauncher(&window, &ui);
+    QVERIFY(background);
+    QCOMPARE(background->objectName(), QStringLiteral("merovaneFrame"));
+
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(window.objectName(), QStringLiteral("Updater"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Merovane"));
+    QCOMPARE(window.size(), QSize(960, 640));
+    QVERIFY(ui.rbtnResolution1024->isChecked());
+    QVERIFY(!ui.rbtnResolution800->isChecked());
+
+    const QImage expected = QImage(QStringLiteral(":/theme/icon.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const QImage icon = window.windowIcon().pixmap(256, 256).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(icon, expected);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Merovane"));
+}
+
+void tst_Startup::snapshotNumbering_data()
+{
+    QTest::addColumn<QList<int>>("present");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty folder") << QList<int>{} << 1;
+    QTest::newRow("after the first") << QList<int>{1} << 2;
+    QTest::newRow("fills a gap") << QList<int>{1, 3} << 2;
+    QTest::newRow("two digits, no leading zero") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << 10;
+    QTest::newRow("a zero-padded name is another name") << QList<int>{} << 1;
+}
+
+void tst_Startup::snapshotNumbering()
+{
+    QFETCH(QList<int>, present);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int n : present)
+        touch(dir.filePath(QStringLiteral("MEROVANE_demo_ver_%1.png").arg(n)));
+    if (QByteArray(QTest::currentDataTag()).startsWith("a zero-padded"))
+        touch(dir.filePath(QStringLiteral("MEROVANE_demo_ver_01.png")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+    QCOMPARE(runProgram(dir.path(), {QStringLiteral("--snapshot")}), 0);
+
+    const QString name = QStringLiteral("MEROVANE_demo_ver_%1.png").arg(expected);
+    QStringList after = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(after.size(), before.size() + 1);
+    QVERIFY2(after.contains(name), qPrintable(after.join(QLatin1Char(' '))));
+    const QImage picture(dir.filePath(name));
+    QCOMPARE(picture.size(), QSize(960, 640));
+}
+
+void tst_Startup::snapshotPicture()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runProgram(dir.path(), {QStringLiteral("first"), QStringLiteral("--snapshot"), QStringLiteral("x")}),
+             0);
+    const QImage picture = QImage(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png")))
+                               .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(960, 640));
+    QVERIFY(picture.hasAlphaChannel());
+    // The window's shape: see-through corners, an opaque body.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639)})
+        QCOMPARE(qAlpha(picture.pixel(corner)), 0);
+    QCOMPARE(qAlpha(picture.pixel(480, 527)), 255);
+}
+
+void tst_Startup::snapshotIntoUnwritableFolder()
+{
+    // Root ignores permission bits; /proc holds no new files for anyone.
+    const QString folder = QStringLiteral("/proc/self");
+    const QStringList before = snapshotFiles(folder);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runProgram(folder, {QStringLiteral("--snapshot")}), 1);
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(snapshotFiles(folder), before);
+}
+
+void tst_Startup::unrecognisedSwitchesRunInteractively_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("upper case") << QStringLiteral("--SNAPSHOT");
+    QTest::newRow("text appended") << QStringLiteral("--snapshot=1");
+    QTest::newRow("no hyphens") << QStringLiteral("snapshot");
+    QTest::newRow("single hyphen") << QStringLiteral("-snapshot");
+    QTest::newRow("motion, mixed case") << QStringLiteral("--Check-Motion");
+}
+
+void tst_Startup::unrecognisedSwitchesRunInteractively()
+{
+    QFETCH(QString, argument);
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MEROVANE_EXECUTABLE), {argument});
+    QVERIFY(process.waitForStarted());
+    // An interactive run stays up until its window is closed.
+    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(snapshotFiles(dir.path()).isEmpty());
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
