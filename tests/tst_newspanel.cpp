@@ -124,9 +124,11 @@ void tst_NewsPanel::document()
 
     const QString filled = filledDocument();
     QVERIFY(!filled.contains(QLatin1Char('%')));
-    QVERIFY(filled.contains(QLatin1String("body{margin:0;background:transparent;color:#fff0d5;font:14px Georgia;}")));
+    QVERIFY(filled.contains(
+        QLatin1String("body{margin:0;background:transparent;color:#fff0d5;font:14px Georgia;}")));
     QVERIFY(filled.contains(QLatin1String("li{border-bottom:1px solid #8b7565;}")));
-    QVERIFY(filled.contains(QLatin1String("a{display:block;padding:5px 6px;color:#fff0d5;text-decoration:none;}")));
+    QVERIFY(filled.contains(
+        QLatin1String("a{display:block;padding:5px 6px;color:#fff0d5;text-decoration:none;}")));
 }
 
 void tst_NewsPanel::entries_data()
@@ -135,10 +137,14 @@ void tst_NewsPanel::entries_data()
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("headline");
-    QTest::newRow("news1") << 0 << QStringLiteral("demo:news1") << QStringLiteral("08/11") << QStringLiteral("Khai mở tính năng Liên Đấu");
-    QTest::newRow("news2") << 1 << QStringLiteral("demo:news2") << QStringLiteral("08/11") << QStringLiteral("Lịch Công Thành Chiến tuần này");
-    QTest::newRow("news3") << 2 << QStringLiteral("demo:news3") << QStringLiteral("07/11") << QStringLiteral("Quà tặng tân thủ");
-    QTest::newRow("news4") << 3 << QStringLiteral("demo:news4") << QStringLiteral("06/11") << QStringLiteral("Hướng dẫn tải và cài đặt");
+    QTest::newRow("news1") << 0 << QStringLiteral("demo:news1") << QStringLiteral("08/11")
+                           << QStringLiteral("Khai mở tính năng Liên Đấu");
+    QTest::newRow("news2") << 1 << QStringLiteral("demo:news2") << QStringLiteral("08/11")
+                           << QStringLiteral("Lịch Công Thành Chiến tuần này");
+    QTest::newRow("news3") << 2 << QStringLiteral("demo:news3") << QStringLiteral("07/11")
+                           << QStringLiteral("Quà tặng tân thủ");
+    QTest::newRow("news4") << 3 << QStringLiteral("demo:news4") << QStringLiteral("06/11")
+                           << QStringLiteral("Hướng dẫn tải và cài đặt");
 }
 
 void tst_NewsPanel::entries()
@@ -235,7 +241,7 @@ void tst_NewsPanel::transparentOverBackground()
     const QBrush base = view.page()->palette().brush(QPalette::Active, QPalette::Base);
     QCOMPARE(base.style(), Qt::SolidPattern);
     QCOMPARE(base.color().alpha(), 0);
-    for (const auto group : {QPalette::Inactive, QPalette::Disabled})
+    for (const auto group : { QPalette::Inactive, QPalette::Disabled })
         QCOMPARE(view.page()->palette().brush(group, QPalette::Base).color().alpha(), 0);
     QVERIFY(loadDocument(&view, filledDocument()));
 
@@ -247,11 +253,14 @@ void tst_NewsPanel::transparentOverBackground()
 
     // Where the document draws nothing: under the list, and in the left
     // padding of an entry.
-    const QList<QPoint> blank{{2, below + 2}, {210, 159}, {419, below + 1}, {2, first.center().y()}, {1, 1}};
+    const QList<QPoint> blank { { 2, below + 2 }, { 210, 159 }, { 419, below + 1 }, { 2, first.center().y() },
+        { 1, 1 } };
     for (const QPoint &point : blank)
         QVERIFY2(picture.pixelColor(point) == backdrop,
-                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x()).arg(point.y())
-                                .arg(picture.pixelColor(point).name())));
+            qPrintable(QStringLiteral("(%1, %2) is %3")
+                           .arg(point.x())
+                           .arg(point.y())
+                           .arg(picture.pixelColor(point).name())));
     // The separator under each entry is opaque, in the theme's border colour.
     QCOMPARE(picture.pixelColor(2, first.bottom()), QColor(0x70, 0x60, 0x55));
 }
@@ -351,9 +360,10 @@ void tst_NewsPanel::launcherNewsView()
     Ui_Updater ui;
     QVERIFY(buildLauncher(&window, &ui));
     QWebView *view = ui.webView;
-    QTRY_VERIFY(view->page()->mainFrame()->toPlainText().contains(QStringLiteral("Hướng dẫn tải và cài đặt")));
+    QTRY_VERIFY(
+        view->page()->mainFrame()->toPlainText().contains(QStringLiteral("Hướng dẫn tải và cài đặt")));
     QCOMPARE(view->settings()->userStyleSheetUrl().toEncoded(),
-             "data:text/css;charset=utf-8;base64," + expectedSheet("#fff0d5", "#706055").toBase64());
+        "data:text/css;charset=utf-8;base64," + expectedSheet("#fff0d5", "#706055").toBase64());
     QVERIFY(!view->testAttribute(Qt::WA_OpaquePaintEvent));
     QCOMPARE(view->page()->palette().brush(QPalette::Base).color().alpha(), 0);
     QVERIFY(view->page()->mainFrame()->toHtml().contains(QLatin1String("color:#fff0d5")));

@@ -24,13 +24,12 @@ void tst_NoNetwork::noInternetConnection_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("picture");
     const QString program = QStringLiteral(MEROVANE_EXECUTABLE);
-    QTest::newRow("snapshot") << QStringList{program, QStringLiteral("--snapshot")} << 0 << true;
+    QTest::newRow("snapshot") << QStringList { program, QStringLiteral("--snapshot") } << 0 << true;
     // The interactive run, its timers and the news view's event loop for a
     // few seconds, ended from outside.
-    QTest::newRow("interactive run")
-        << QStringList{QStringLiteral("timeout"), QStringLiteral("-s"), QStringLiteral("TERM"), QStringLiteral("4"),
-                       program}
-        << 124 << false;
+    QTest::newRow("interactive run") << QStringList { QStringLiteral("timeout"), QStringLiteral("-s"),
+        QStringLiteral("TERM"), QStringLiteral("4"), program }
+                                     << 124 << false;
 }
 
 void tst_NoNetwork::noInternetConnection()
@@ -52,9 +51,10 @@ void tst_NoNetwork::noInternetConnection()
     env.remove(QStringLiteral("TAMRIK_REVIEW_OUTPUT"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=socket,connect"),
-                                      QStringLiteral("-o"), log}
-                              + command);
+    process.start(strace,
+        QStringList { QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=socket,connect"),
+            QStringLiteral("-o"), log }
+            + command);
     QVERIFY(process.waitForStarted());
     if (!process.waitForFinished(60000)) {
         process.kill();

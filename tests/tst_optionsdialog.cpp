@@ -20,8 +20,9 @@
 
 namespace {
 
-const QString kStyleSheet = QStringLiteral("QDialog{background:#182426;} QLabel,QCheckBox{color:#ecdbb2;padding:8px;} "
-                                           "QPushButton{padding:10px;background:#b98c42;color:#181a16;}");
+const QString kStyleSheet
+    = QStringLiteral("QDialog{background:#182426;} QLabel,QCheckBox{color:#ecdbb2;padding:8px;} "
+                     "QPushButton{padding:10px;background:#b98c42;color:#181a16;}");
 
 QDialog *openDialog()
 {
@@ -82,8 +83,8 @@ struct Launcher
         QTest::qWait(20);
         if (!opened) {
             QWidget *main = &window;
-            QObject::connect(ui.btnOpenConfigDlg, &QAbstractButton::clicked,
-                             [main] { showDemoOptionsDialog(main); });
+            QObject::connect(
+                ui.btnOpenConfigDlg, &QAbstractButton::clicked, [main] { showDemoOptionsDialog(main); });
         }
     }
 
@@ -122,13 +123,13 @@ struct Launcher
             if (openDialog() == dialog)
                 dialog->done(QDialog::Rejected);
         });
-        QTest::mouseClick(ui.btnOpenConfigDlg, Qt::LeftButton, Qt::NoModifier, ui.btnOpenConfigDlg->rect().center());
+        QTest::mouseClick(
+            ui.btnOpenConfigDlg, Qt::LeftButton, Qt::NoModifier, ui.btnOpenConfigDlg->rect().center());
         return seen;
     }
 };
 
-template <typename T>
-T *dialogChild(QDialog *dialog, const QString &text)
+template <typename T> T *dialogChild(QDialog *dialog, const QString &text)
 {
     const auto children = dialog->findChildren<T *>();
     for (T *child : children) {
@@ -172,13 +173,13 @@ void tst_OptionsDialog::contents()
     QCOMPARE(seen.styleSheet, kStyleSheet);
     QCOMPARE(seen.styleSheet.size(), 133);
     QVERIFY(seen.verticalLayout);
-    QCOMPARE(seen.classes,
-             QStringList({"QLabel", "QCheckBox", "QCheckBox", "QLabel", "QPushButton"}));
-    QCOMPARE(seen.texts, QStringList({QStringLiteral("THIẾT LẬP TRÌNH DIỄN"), QStringLiteral("Âm thanh giao diện"),
-                                      QStringLiteral("Tự động vào game sau cập nhật"),
-                                      QStringLiteral("Các tùy chọn chỉ minh họa, không ghi cấu hình game."),
-                                      QStringLiteral("Đồng ý")}));
-    QCOMPARE(seen.checked, QList<bool>({true, false}));
+    QCOMPARE(seen.classes, QStringList({ "QLabel", "QCheckBox", "QCheckBox", "QLabel", "QPushButton" }));
+    QCOMPARE(seen.texts,
+        QStringList({ QStringLiteral("THIẾT LẬP TRÌNH DIỄN"), QStringLiteral("Âm thanh giao diện"),
+            QStringLiteral("Tự động vào game sau cập nhật"),
+            QStringLiteral("Các tùy chọn chỉ minh họa, không ghi cấu hình game."),
+            QStringLiteral("Đồng ý") }));
+    QCOMPARE(seen.checked, QList<bool>({ true, false }));
     // The launcher's button theme was given before the dialog existed.
     QVERIFY(!seen.buttonThemed);
     // Nothing of the dialog outlives its opening.
@@ -205,7 +206,8 @@ void tst_OptionsDialog::closingKeepsNothing()
     int result = -1;
     const Seen first = launcher.open([&](QDialog *dialog) {
         QCheckBox *sounds = dialogChild<QCheckBox>(dialog, QStringLiteral("Âm thanh giao diện"));
-        QCheckBox *enterGame = dialogChild<QCheckBox>(dialog, QStringLiteral("Tự động vào game sau cập nhật"));
+        QCheckBox *enterGame
+            = dialogChild<QCheckBox>(dialog, QStringLiteral("Tự động vào game sau cập nhật"));
         QPushButton *agree = dialogChild<QPushButton>(dialog, QStringLiteral("Đồng ý"));
         if (!sounds || !enterGame || !agree)
             return;
@@ -232,7 +234,7 @@ void tst_OptionsDialog::closingKeepsNothing()
 
     const Seen again = launcher.open([](QDialog *) {});
     QVERIFY(again.opened);
-    QCOMPARE(again.checked, QList<bool>({true, false}));
+    QCOMPARE(again.checked, QList<bool>({ true, false }));
 }
 
 void tst_OptionsDialog::pressOnDialogDoesNotMoveWindow()
@@ -287,9 +289,8 @@ void tst_OptionsDialog::simulatedUpdateGoesOnBehindDialog()
     Launcher launcher;
     QVERIFY(launcher.ready);
     const auto timers = launcher.window.findChildren<QTimer *>();
-    const bool running = std::any_of(timers.cbegin(), timers.cend(), [](QTimer *timer) {
-        return timer->property("tamrikDemoProgress").toBool() && timer->isActive();
-    });
+    const bool running = std::any_of(timers.cbegin(), timers.cend(),
+        [](QTimer *timer) { return timer->property("tamrikDemoProgress").toBool() && timer->isActive(); });
     if (!running)
         QSKIP("the simulated update does not run in this build");
 
@@ -304,7 +305,7 @@ void tst_OptionsDialog::simulatedUpdateGoesOnBehindDialog()
     });
     QVERIFY(seen.opened);
     QVERIFY2(totals.first() != totals.last() || lines.first() != lines.last(),
-             qPrintable(lines.join(QLatin1String(" | "))));
+        qPrintable(lines.join(QLatin1String(" | "))));
 }
 
 QTEST_MAIN(tst_OptionsDialog)

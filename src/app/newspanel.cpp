@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 const wchar_t kNewsDocument[] =
     L"<html><head><meta charset='utf-8'>"
     L"<style>body{margin:0;background:transparent;color:%1;font:14px Georgia;}ul{margin:0;padding:0;list-style:none;}li{border-bottom:1px solid %2;}a{display:block;padding:5px 6px;color:%1;text-decoration:none;}a:hover{background:rgba(166,105,62,.18);}small{float:right;}b{color:#b25d30;margin-right:8px;}</style>"
@@ -21,6 +22,7 @@ const wchar_t kNewsDocument[] =
     L"<li><a href='demo:news3'><small>07/11</small><b>◆</b>Quà tặng tân thủ</a></li>"
     L"<li><a href='demo:news4'><small>06/11</small><b>◆</b>Hướng dẫn tải và cài đặt</a></li>"
     L"</ul></body></html>";
+// clang-format on
 
 } // namespace
 
@@ -34,10 +36,13 @@ QByteArray newsThemeSheet(bool darkBackground)
     const QByteArray text = darkBackground ? QByteArrayLiteral("#fff0d5") : QByteArrayLiteral("#402319");
     const QByteArray border = darkBackground ? QByteArrayLiteral("#706055") : QByteArrayLiteral("#b79876");
     return QByteArrayLiteral("html,body{background:transparent!important;color:") + text
-        + QByteArrayLiteral("!important;font:14px Georgia!important;} a{background:transparent!important;color:")
+        + QByteArrayLiteral(
+            "!important;font:14px Georgia!important;} a{background:transparent!important;color:")
         + text + QByteArrayLiteral("!important;border-color:") + border
-        + QByteArrayLiteral("!important;} a:hover{background:rgba(166,105,62,.18)!important;} small,.date{color:")
-        + text + QByteArrayLiteral("!important;} li{border-color:") + border + QByteArrayLiteral("!important;}");
+        + QByteArrayLiteral(
+            "!important;} a:hover{background:rgba(166,105,62,.18)!important;} small,.date{color:")
+        + text + QByteArrayLiteral("!important;} li{border-color:") + border
+        + QByteArrayLiteral("!important;}");
 }
 
 void prepareNewsView(QWebView *view)
@@ -61,7 +66,8 @@ void applyNewsTheme(QWebView *view, bool darkBackground)
     // A user sheet whose rules all carry !important wins over the document's
     // own. The engine takes a data URL as the user sheet only when it names
     // its charset; without it the sheet is dropped without a word.
-    const QByteArray url = QByteArrayLiteral("data:text/css;charset=utf-8;base64,") + newsThemeSheet(darkBackground).toBase64();
+    const QByteArray url = QByteArrayLiteral("data:text/css;charset=utf-8;base64,")
+        + newsThemeSheet(darkBackground).toBase64();
     view->settings()->setUserStyleSheetUrl(QUrl::fromEncoded(url, QUrl::TolerantMode));
 }
 

@@ -28,8 +28,9 @@ void showDemoOptionsDialog(QWidget *window)
     layout.addWidget(&agree);
     QObject::connect(&agree, &QAbstractButton::clicked, &dialog, &QDialog::accept);
 
-    dialog.setStyleSheet(QStringLiteral("QDialog{background:#182426;} QLabel,QCheckBox{color:#ecdbb2;padding:8px;} "
-                                        "QPushButton{padding:10px;background:#b98c42;color:#181a16;}"));
+    dialog.setStyleSheet(
+        QStringLiteral("QDialog{background:#182426;} QLabel,QCheckBox{color:#ecdbb2;padding:8px;} "
+                       "QPushButton{padding:10px;background:#b98c42;color:#181a16;}"));
     // Accepted or rejected, the outcome is the same: nothing is stored.
     dialog.exec();
 }
