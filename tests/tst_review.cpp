@@ -55,10 +55,10 @@ void tst_Review::reportLayout()
     // Set in another order than the file's: the file is sorted by key.
     QJsonObject report;
     report[QStringLiteral("font_missing")] = QJsonArray();
-    report[QStringLiteral("font_families")] = QJsonArray{QStringLiteral("DejaVu Sans")};
-    report[QStringLiteral("visible_texts")] =
-        QJsonArray{QStringLiteral("Bắt Đầu"), QStringLiteral("a\"b\\c/d"),
-                   QStringLiteral("\b\t\n\f\r") + QChar(0x0001) + QChar(0x001F) + QChar(0x007F)};
+    report[QStringLiteral("font_families")] = QJsonArray { QStringLiteral("DejaVu Sans") };
+    report[QStringLiteral("visible_texts")]
+        = QJsonArray { QStringLiteral("Bắt Đầu"), QStringLiteral("a\"b\\c/d"),
+              QStringLiteral("\b\t\n\f\r") + QChar(0x0001) + QChar(0x001F) + QChar(0x007F) };
     report[QStringLiteral("font_ok")] = true;
     report[QStringLiteral("news_ok")] = false;
     report[QStringLiteral("news_snippet")] = QStringLiteral("Tin tức\nSự kiện · 1");
@@ -88,7 +88,8 @@ void tst_Review::reportLayout()
                                 "    \"font_ok\": true,\n"
                                 "    \"frames\": 24,\n"
                                 "    \"news_ok\": false,\n"
-                                "    \"news_snippet\": \"Tin t\xe1\xbb\xa9""c\\nS\xe1\xbb\xb1 ki\xe1\xbb\x87n \xc2\xb7 1\",\n"
+                                "    \"news_snippet\": \"Tin t\xe1\xbb\xa9"
+                                "c\\nS\xe1\xbb\xb1 ki\xe1\xbb\x87n \xc2\xb7 1\",\n"
                                 "    \"visible_texts\": [\n"
                                 "        \"B\xe1\xba\xaft \xc4\x90\xe1\xba\xa7u\",\n"
                                 "        \"a\\\"b\\\\c/d\",\n"
@@ -221,11 +222,13 @@ void tst_Review::capture()
 
     const QImage first(output + QStringLiteral("/frame-000.png"));
     QCOMPARE(first.size(), QSize(200, 120));
-    QCOMPARE(readAll(output + QStringLiteral("/snapshot.png")), readAll(output + QStringLiteral("/frame-000.png")));
+    QCOMPARE(readAll(output + QStringLiteral("/snapshot.png")),
+        readAll(output + QStringLiteral("/frame-000.png")));
     if (withIcon)
         QCOMPARE(QImage(output + QStringLiteral("/window-icon.png")).size(), QSize(64, 64));
 
-    const QJsonObject report = QJsonDocument::fromJson(readAll(output + QStringLiteral("/runtime.json"))).object();
+    const QJsonObject report
+        = QJsonDocument::fromJson(readAll(output + QStringLiteral("/runtime.json"))).object();
     QCOMPARE(report.size(), 10);
     QCOMPARE(report.value(QStringLiteral("frames")), QJsonValue(24));
     QCOMPARE(report.value(QStringLiteral("window_icon")), QJsonValue(withIcon));

@@ -22,8 +22,7 @@ QStringList strings(const QJsonValue &value)
     return list;
 }
 
-template<typename T>
-T *place(QWidget *parent, const QRect &geometry, const QString &name = QString())
+template <typename T> T *place(QWidget *parent, const QRect &geometry, const QString &name = QString())
 {
     auto *widget = new T(parent);
     widget->setGeometry(geometry);
@@ -54,7 +53,8 @@ void setPage(QWebView *view, const QString &body)
 // Runs the review's inspection over the window. The review object is made
 // only now and the event loop does not run again before it goes, so its own
 // start never comes.
-struct Inspection {
+struct Inspection
+{
     QJsonObject report;
     QRegion controls;
 };
@@ -63,7 +63,7 @@ Inspection inspect(QWidget *window)
 {
     auto *review = new TamrikPreviewReview(window);
     review->inspectWidgets();
-    Inspection result{review->report(), review->controlsRegion()};
+    Inspection result { review->report(), review->controlsRegion() };
     delete review;
     return result;
 }
@@ -132,16 +132,16 @@ void tst_TextInspection::walkTextsAndControls()
     const Inspection inspection = inspect(&window);
 
     QCOMPARE(strings(inspection.report.value(QStringLiteral("visible_texts"))),
-             QStringList({QStringLiteral("Góc"), QStringLiteral("Bên trong"), QStringLiteral("Bắt Đầu"),
-                          QStringLiteral("Nhớ"), QStringLiteral("   ")}));
+        QStringList({ QStringLiteral("Góc"), QStringLiteral("Bên trong"), QStringLiteral("Bắt Đầu"),
+            QStringLiteral("Nhớ"), QStringLiteral("   ") }));
     QCOMPARE(strings(inspection.report.value(QStringLiteral("font_missing"))), QStringList());
     QCOMPARE(inspection.report.value(QStringLiteral("font_ok")), QJsonValue(true));
     QVERIFY(!strings(inspection.report.value(QStringLiteral("font_families"))).isEmpty());
 
     const QPoint boxOffset(150, 100);
     QRegion expected;
-    for (const QRect &rect : {edgeRect, nestedRect.translated(boxOffset), blankButtonRect.translated(boxOffset),
-                              buttonRect, checkRect, barRect, spaceRect})
+    for (const QRect &rect : { edgeRect, nestedRect.translated(boxOffset),
+             blankButtonRect.translated(boxOffset), buttonRect, checkRect, barRect, spaceRect })
         expected += grown(rect);
     QCOMPARE(inspection.controls, expected);
     // Near the edge the rectangle reaches beyond the window and is kept.
@@ -159,17 +159,17 @@ void tst_TextInspection::issuesInWalkOrder()
 
     const QJsonObject report = inspect(&window).report;
     QCOMPARE(strings(report.value(QStringLiteral("font_missing"))),
-             QStringList({QStringLiteral("lblBroken: replacement character"),
-                          QStringLiteral("lblBroken: mojibake encoding (lỗi \uFFFD)"),
-                          QStringLiteral("lblGlyph: missing glyph"),
-                          QStringLiteral(": mojibake encoding (ti\u00C3\u00AAn)")}));
+        QStringList({ QStringLiteral("lblBroken: replacement character"),
+            QStringLiteral("lblBroken: mojibake encoding (lỗi \uFFFD)"),
+            QStringLiteral("lblGlyph: missing glyph"),
+            QStringLiteral(": mojibake encoding (ti\u00C3\u00AAn)") }));
     QCOMPARE(report.value(QStringLiteral("font_ok")), QJsonValue(false));
     QCOMPARE(strings(report.value(QStringLiteral("visible_texts"))).size(), 4);
 }
 
 void tst_TextInspection::news_data()
 {
-    QTest::addColumn<QStringList>("pages");   // one web view each, in walk order
+    QTest::addColumn<QStringList>("pages"); // one web view each, in walk order
     QTest::addColumn<QList<bool>>("visible"); // of each web view
     QTest::addColumn<bool>("newsOk");
     QTest::addColumn<QString>("snippet");
@@ -181,21 +181,23 @@ void tst_TextInspection::news_data()
     const QString longText = QString(200, QLatin1Char('a'));
 
     QTest::newRow("no web view") << QStringList() << QList<bool>() << false << QString();
-    QTest::newRow("one good") << QStringList{good} << QList<bool>{true} << true << good;
-    QTest::newRow("15 units") << QStringList{fifteen} << QList<bool>{true} << true << fifteen;
+    QTest::newRow("one good") << QStringList { good } << QList<bool> { true } << true << good;
+    QTest::newRow("15 units") << QStringList { fifteen } << QList<bool> { true } << true << fifteen;
     QTest::newRow("14 units, snippet still taken")
-        << QStringList{fourteen} << QList<bool>{true} << false << fourteen;
+        << QStringList { fourteen } << QList<bool> { true } << false << fourteen;
     QTest::newRow("trimmed before counting")
-        << QStringList{QStringLiteral("   ") + fourteen + QStringLiteral("   ")} << QList<bool>{true} << false
-        << fourteen;
-    QTest::newRow("mojibake") << QStringList{mojibake} << QList<bool>{true} << false << mojibake;
-    QTest::newRow("snippet cut at 120") << QStringList{longText} << QList<bool>{true} << true << longText.left(120);
+        << QStringList { QStringLiteral("   ") + fourteen + QStringLiteral("   ") } << QList<bool> { true }
+        << false << fourteen;
+    QTest::newRow("mojibake") << QStringList { mojibake } << QList<bool> { true } << false << mojibake;
+    QTest::newRow("snippet cut at 120")
+        << QStringList { longText } << QList<bool> { true } << true << longText.left(120);
     QTest::newRow("good then short: flag stays, last snippet")
-        << QStringList{good, fourteen} << QList<bool>{true, true} << true << fourteen;
-    QTest::newRow("short then good") << QStringList{fourteen, good} << QList<bool>{true, true} << true << good;
+        << QStringList { good, fourteen } << QList<bool> { true, true } << true << fourteen;
+    QTest::newRow("short then good") << QStringList { fourteen, good } << QList<bool> { true, true } << true
+                                     << good;
     QTest::newRow("hidden good, visible short")
-        << QStringList{good, fourteen} << QList<bool>{false, true} << false << fourteen;
-    QTest::newRow("only hidden") << QStringList{good} << QList<bool>{false} << false << QString();
+        << QStringList { good, fourteen } << QList<bool> { false, true } << false << fourteen;
+    QTest::newRow("only hidden") << QStringList { good } << QList<bool> { false } << false << QString();
 }
 
 void tst_TextInspection::news()

@@ -23,7 +23,8 @@
 
 namespace {
 
-struct Step {
+struct Step
+{
     const char *name;
     std::vector<double> ms;
 };
@@ -73,8 +74,8 @@ int main(int argc, char *argv[])
     const QRegion controls = review->controlsRegion();
     delete review;
 
-    std::vector<Step> steps = {{"grab + convert", {}}, {"encode PNG", {}}, {"write file", {}},
-                               {"mask + SHA-256", {}}, {"whole capture", {}}};
+    std::vector<Step> steps = { { "grab + convert", {} }, { "encode PNG", {} }, { "write file", {} },
+        { "mask + SHA-256", {} }, { "whole capture", {} } };
     int frame = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {

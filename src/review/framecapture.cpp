@@ -44,6 +44,7 @@ QByteArray backgroundDigest(const QImage &frame, const QRegion &controls)
     painter.fillRect(masked.rect(), Qt::transparent);
     painter.end();
     return QCryptographicHash::hash(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(masked.constBits()), int(masked.sizeInBytes())),
+        QByteArray::fromRawData(
+            reinterpret_cast<const char *>(masked.constBits()), int(masked.sizeInBytes())),
         QCryptographicHash::Sha256);
 }

@@ -11,8 +11,8 @@ int runMotionCheck(QLabel *background, QWidget *window)
     // The grab renders the label's children too, so the motion overlay draws
     // itself into it; the form's widgets are siblings and stay out.
     const QImage first = background->grab().toImage();
-    QTimer::singleShot(450, Qt::PreciseTimer, window,
-                       [background, first] { checkMotionAndExit(background, first); });
+    QTimer::singleShot(
+        450, Qt::PreciseTimer, window, [background, first] { checkMotionAndExit(background, first); });
     return QApplication::exec();
 }
 

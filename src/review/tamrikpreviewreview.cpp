@@ -68,7 +68,8 @@ void TamrikPreviewReview::captureFrame()
 {
     const QImage frame = grabFrame(m_window);
     const QByteArray png = encodeFramePng(frame);
-    const QString framePath = m_outputDir + QStringLiteral("/frame-%1.png").arg(m_frameIndex, 3, 10, QLatin1Char('0'));
+    const QString framePath
+        = m_outputDir + QStringLiteral("/frame-%1.png").arg(m_frameIndex, 3, 10, QLatin1Char('0'));
     if (png.isEmpty() || !writeOutputFile(framePath, png)) {
         // The ending event loop delivers no further timeout.
         QCoreApplication::exit(3);

@@ -34,7 +34,7 @@ public:
     // Appends the rendering faults of one text to issues and the families
     // its layout really used to families. Touches no member.
     static void checkTextRendering(const QString &text, const QFont &font, const QString &objectName,
-                                   QJsonArray &issues, QSet<QString> &families);
+        QJsonArray &issues, QSet<QString> &families);
 
     const QString &outputDir() const { return m_outputDir; }
     const QRegion &controlsRegion() const { return m_controlsRegion; }

@@ -33,8 +33,7 @@ bool looksLikeMojibake(const QString &text)
         if (hasD && c == 0x00E2 && d == 0x20AC)
             return true;
         if (hasD && c == 0x00C3
-            && ((d >= 0x0080 && d <= 0x00BF) || (d >= 0x00E0 && d <= 0x00FF)
-                || (d >= 0x0152 && d <= 0x0192)
+            && ((d >= 0x0080 && d <= 0x00BF) || (d >= 0x00E0 && d <= 0x00FF) || (d >= 0x0152 && d <= 0x0192)
                 || (d >= 0x2018 && d <= 0x203A)))
             return true;
         if (i + 2 < n && c == 0x00EF && d == 0x00BB && text.at(i + 2).unicode() == 0x00BF)
@@ -43,15 +42,16 @@ bool looksLikeMojibake(const QString &text)
     return false;
 }
 
-void TamrikPreviewReview::checkTextRendering(const QString &text, const QFont &font, const QString &objectName,
-                                             QJsonArray &issues, QSet<QString> &families)
+void TamrikPreviewReview::checkTextRendering(const QString &text, const QFont &font,
+    const QString &objectName, QJsonArray &issues, QSet<QString> &families)
 {
     if (text.trimmed().isEmpty())
         return;
     if (text.contains(QChar(0xFFFD)))
         issues.append(objectName + QStringLiteral(": replacement character"));
     if (looksLikeMojibake(text))
-        issues.append(objectName + QStringLiteral(": mojibake encoding (") + text.left(60) + QLatin1Char(')'));
+        issues.append(
+            objectName + QStringLiteral(": mojibake encoding (") + text.left(60) + QLatin1Char(')'));
 
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -109,11 +109,12 @@ void TamrikPreviewReview::inspectWidgets()
         }
 
         const bool isControl = button || webView || qobject_cast<QProgressBar *>(widget)
-                               || (label && !label->text().isEmpty());
+            || (label && !label->text().isEmpty());
         if (isControl) {
             const QPoint topLeft = widget->mapTo(m_window, QPoint(0, 0));
             // Grown by 8 px on every side and not clipped to the window.
-            m_controlsRegion += QRect(topLeft.x() - 8, topLeft.y() - 8, widget->width() + 16, widget->height() + 16);
+            m_controlsRegion
+                += QRect(topLeft.x() - 8, topLeft.y() - 8, widget->width() + 16, widget->height() + 16);
         }
     }
 
