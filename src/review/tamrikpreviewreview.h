@@ -36,7 +36,6 @@ public:
     static void checkTextRendering(const QString &text, const QFont &font, const QString &objectName,
         QJsonArray &issues, QSet<QString> &families);
 
-    const QString &outputDir() const { return m_outputDir; }
     const QRegion &controlsRegion() const { return m_controlsRegion; }
     const QJsonObject &report() const { return m_report; }
 
