@@ -11,9 +11,10 @@
 
 namespace {
 
-// A capture has 120 ms. At zlib's default level the PNG encoder alone takes
-// about three times that for a launcher frame; the fastest level keeps the
-// same pixels in a somewhat larger file.
+// A capture has 120 ms, and at zlib's default level the PNG encoder alone can
+// take most of it. Qt maps its 0 to 100 scale onto zlib's levels 0 to 9 by
+// value * 9 / 91, so 11 is level 1: the same pixels in a somewhat larger file
+// (about 370 KB instead of 290 KB), level 0 would store them uncompressed.
 const int kFramePngCompression = 11;
 
 } // namespace
