@@ -17,24 +17,26 @@ const QString kAutoTrain = QStringLiteral("DEMO · Auto luyện công đã sẵn
 const QString kAutoPk = QStringLiteral("DEMO · Auto PK đã sẵn sàng");
 
 const QString kStartSheet = QStringLiteral(
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f5d88e,stop:.48 #d7a74f,stop:1 #9e6c25);"
+    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f5d88e,stop:.48 #d7a74f,stop:1 "
+    "#9e6c25);"
     "color:#24180d;border:1px solid #f1d393;font:bold 16px Tahoma;padding:2px;} QPushButton:hover{background:"
     "#ffe6a3;border:2px solid #fff0c0;} QPushButton:pressed{background:#aa7432;padding-top:5px;} "
     "QPushButton:disabled{background:#635641;color:#a69a80;}");
 
 QString genericPushSheet(const QString &accent)
 {
-    return QStringLiteral("QPushButton{background:#182323;color:#f4dfb3;border:1px solid #9e8252;font:bold 11px "
-                          "Tahoma;} QPushButton:hover{background:#465044;border:1px solid ")
-        + accent
-        + QStringLiteral(";color:white;} QPushButton:pressed{background:#0b1417;padding-top:3px;}");
+    return QStringLiteral(
+               "QPushButton{background:#182323;color:#f4dfb3;border:1px solid #9e8252;font:bold 11px "
+               "Tahoma;} QPushButton:hover{background:#465044;border:1px solid ")
+        + accent + QStringLiteral(";color:white;} QPushButton:pressed{background:#0b1417;padding-top:3px;}");
 }
 
 QString genericRadioSheet(const QString &accent)
 {
-    return QStringLiteral("QRadioButton{color:#e0d4b8;background:transparent;font:10px Tahoma;spacing:5px;} "
-                          "QRadioButton::indicator{width:11px;height:11px;border:1px solid #a88b52;border-radius:"
-                          "6px;background:#142020;} QRadioButton::indicator:checked{background:")
+    return QStringLiteral(
+               "QRadioButton{color:#e0d4b8;background:transparent;font:10px Tahoma;spacing:5px;} "
+               "QRadioButton::indicator{width:11px;height:11px;border:1px solid #a88b52;border-radius:"
+               "6px;background:#142020;} QRadioButton::indicator:checked{background:")
         + accent + QStringLiteral(";} QRadioButton:hover{color:white;}");
 }
 
@@ -138,7 +140,7 @@ void tst_DemoInteractions::captionsAreUntouched()
     Ui_Updater ui;
     ui.setupUi(&window);
     setupDemoInteractions(&window, &ui, QStringLiteral("#eeb245"));
-    for (QPushButton *caption : {ui.lblCurrentProcess, ui.lblTotalProcess}) {
+    for (QPushButton *caption : { ui.lblCurrentProcess, ui.lblTotalProcess }) {
         QVERIFY(!hasOwnCursor(caption));
         QVERIFY(caption->toolTip().isEmpty());
         QCOMPARE(caption->styleSheet(), formSheets.value(caption->objectName()));
@@ -194,10 +196,10 @@ void tst_DemoInteractions::genericTheme()
     setupDemoInteractions(&window, &ui, accent);
 
     QCOMPARE(ui.btnStartGame->styleSheet(), kStartSheet);
-    for (QPushButton *button : {ui.btnStartStop, ui.btnExit, ui.btnHide, ui.btnBatAuto, ui.btnOpenAutoPK,
-                                ui.btnOpenConfigDlg})
+    for (QPushButton *button :
+        { ui.btnStartStop, ui.btnExit, ui.btnHide, ui.btnBatAuto, ui.btnOpenAutoPK, ui.btnOpenConfigDlg })
         QCOMPARE(button->styleSheet(), genericPushSheet(accent));
-    for (QRadioButton *button : {ui.rbtnResolution800, ui.rbtnResolution1024})
+    for (QRadioButton *button : { ui.rbtnResolution800, ui.rbtnResolution1024 })
         QCOMPARE(button->styleSheet(), genericRadioSheet(accent));
 }
 

@@ -208,7 +208,7 @@ void tst_DemoProgress::setUpShowsTheFirstStepAndRuns()
     QCOMPARE(form.ui.lblUpdateMsg1->text(), kConnecting1);
     QCOMPARE(form.ui.lblUpdateMsg2->text(), kConnecting2);
 
-    QCOMPARE(progressTimers(&form.window), QList<QTimer *>{progress.timer});
+    QCOMPARE(progressTimers(&form.window), QList<QTimer *> { progress.timer });
     QCOMPARE(progress.timer->parent(), &form.window);
     QCOMPARE(progress.timer->property("tamrikDemoProgress").userType(), int(QMetaType::Bool));
     QVERIFY(progress.timer->isActive());
@@ -278,8 +278,8 @@ void tst_DemoProgress::runAgainRestartsAtOnce()
     QFETCH(bool, stoppedFirst);
     Form form;
     const DemoProgress progress = startDemoProgress(&form.window, &form.ui);
-    const RunAgainClicked onRunAgainClicked(progress.counter, progress.timer,
-                                            DemoProgressTick(&form.ui, progress.counter));
+    const RunAgainClicked onRunAgainClicked(
+        progress.counter, progress.timer, DemoProgressTick(&form.ui, progress.counter));
     *progress.counter = 250;
     DemoProgressTick(&form.ui, progress.counter)();
     if (stoppedFirst)

@@ -65,11 +65,12 @@ void tst_DemoToast::autoTrainClickShowsItsMessage()
 
     QPushButton *button = ui.btnBatAuto;
     const QPoint target = button->mapToGlobal(button->rect().center());
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y())}));
+    QVERIFY(
+        xdotool({ QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()) }));
     QTest::qWait(100);
     const QRect buttonOnScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QVERIFY(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
 
     QTRY_VERIFY(QToolTip::isVisible());
     const QString text = QStringLiteral("DEMO · Auto luyện công đã sẵn sàng");
@@ -84,9 +85,9 @@ void tst_DemoToast::autoTrainClickShowsItsMessage()
     const QPoint asked = button->mapToGlobal(QPoint(64, -12));
     const QRect tipRect = tip->geometry();
     QVERIFY2(tipRect.left() >= asked.x() && tipRect.left() <= asked.x() + 32,
-             qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
+        qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
     QVERIFY2(tipRect.top() >= asked.y() && tipRect.top() <= asked.y() + 40,
-             qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
+        qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
     QVERIFY(tipRect.intersects(buttonOnScreen));
 
     const QImage after = QGuiApplication::primaryScreen()->grabWindow(0).toImage();

@@ -111,8 +111,10 @@ void tst_LauncherPreviewMotion::sparks()
     const auto frame = LauncherPreviewMotion::frameAt(ms, kSize, false, kButton);
     const auto &spark = frame.sparks[index];
     QCOMPARE(spark.alpha, alpha);
-    QVERIFY2(std::abs(::centre(spark).x() - centre.x()) < 1e-9, qPrintable(QString::number(::centre(spark).x())));
-    QVERIFY2(std::abs(::centre(spark).y() - centre.y()) < 1e-9, qPrintable(QString::number(::centre(spark).y())));
+    QVERIFY2(
+        std::abs(::centre(spark).x() - centre.x()) < 1e-9, qPrintable(QString::number(::centre(spark).x())));
+    QVERIFY2(
+        std::abs(::centre(spark).y() - centre.y()) < 1e-9, qPrintable(QString::number(::centre(spark).y())));
     QCOMPARE(spark.ellipse.size(), QSizeF(5.6, 3.0));
 }
 
@@ -132,7 +134,8 @@ void tst_LauncherPreviewMotion::sweep()
     QFETCH(qint64, ms);
     QFETCH(double, centre);
     const auto frame = LauncherPreviewMotion::frameAt(ms, kSize, false, kButton);
-    QVERIFY2(std::abs(frame.sweepCentre - centre) < 1e-9, qPrintable(QString::number(frame.sweepCentre, 'g', 17)));
+    QVERIFY2(
+        std::abs(frame.sweepCentre - centre) < 1e-9, qPrintable(QString::number(frame.sweepCentre, 'g', 17)));
     // The inset button face, and an axis 55 px across and from its top to
     // its bottom row.
     QCOMPARE(frame.sweepRect, QRectF(398, 506, 166, 43));
@@ -152,14 +155,15 @@ void tst_LauncherPreviewMotion::columns()
 {
     QFETCH(bool, rightSide);
     QFETCH(double, band);
-    const int columns[] = {0, 13, 26, 5, 18, 31, 10, 23, 2, 15, 28, 7, 20, 33, 12, 25, 4, 17, 30, 9};
-    for (const qint64 ms : {qint64(0), qint64(1234), qint64(98765)}) {
+    const int columns[] = { 0, 13, 26, 5, 18, 31, 10, 23, 2, 15, 28, 7, 20, 33, 12, 25, 4, 17, 30, 9 };
+    for (const qint64 ms : { qint64(0), qint64(1234), qint64(98765) }) {
         const auto frame = LauncherPreviewMotion::frameAt(ms, kSize, rightSide, kButton);
         const auto other = LauncherPreviewMotion::frameAt(ms, kSize, !rightSide, kButton);
         for (int i = 0; i < LauncherPreviewMotion::kSparkCount; ++i) {
             const double sway = std::sin(i + ms / 1000.0) * 11.0;
             const double column = centre(frame.sparks[i]).x() - sway;
-            QVERIFY2(std::abs(column - (columns[i] / 100.0 + band) * 960) < 1e-9, qPrintable(QString::number(i)));
+            QVERIFY2(
+                std::abs(column - (columns[i] / 100.0 + band) * 960) < 1e-9, qPrintable(QString::number(i)));
             // Nothing else depends on the flag.
             QCOMPARE(frame.sparks[i].alpha, other.sparks[i].alpha);
             QCOMPARE(centre(frame.sparks[i]).y(), centre(other.sparks[i]).y());
@@ -210,7 +214,7 @@ void tst_LauncherPreviewMotion::takesNoMouseInput()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Over a spark, over the sweep and over bare background.
-    for (const QPoint point : {QPoint(200, 300), QPoint(480, 527), QPoint(60, 100)}) {
+    for (const QPoint point : { QPoint(200, 300), QPoint(480, 527), QPoint(60, 100) }) {
         QWidget *hit = window.childAt(point);
         QVERIFY(hit != overlay);
         QVERIFY(!hit || !overlay->isAncestorOf(hit));
@@ -274,8 +278,8 @@ void tst_LauncherPreviewMotion::paintsOnlyInsideTheClip()
     QLabel label;
     label.setPixmap(blackPicture(opaque));
     label.resize(kSize);
-    new LauncherPreviewMotion(&label, QRegion(label.pixmap(Qt::ReturnByValue).mask()), button, QColor("#f6b94f"),
-                              false);
+    new LauncherPreviewMotion(
+        &label, QRegion(label.pixmap(Qt::ReturnByValue).mask()), button, QColor("#f6b94f"), false);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
 

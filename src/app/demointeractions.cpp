@@ -14,12 +14,13 @@
 
 namespace {
 
-const QString kStartButtonStyleSheet = QStringLiteral(
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f5d88e,stop:.48 #d7a74f,stop:1 #9e6c25);"
-    "color:#24180d;border:1px solid #f1d393;font:bold 16px Tahoma;padding:2px;} "
-    "QPushButton:hover{background:#ffe6a3;border:2px solid #fff0c0;} "
-    "QPushButton:pressed{background:#aa7432;padding-top:5px;} "
-    "QPushButton:disabled{background:#635641;color:#a69a80;}");
+const QString kStartButtonStyleSheet
+    = QStringLiteral("QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f5d88e,stop:.48 "
+                     "#d7a74f,stop:1 #9e6c25);"
+                     "color:#24180d;border:1px solid #f1d393;font:bold 16px Tahoma;padding:2px;} "
+                     "QPushButton:hover{background:#ffe6a3;border:2px solid #fff0c0;} "
+                     "QPushButton:pressed{background:#aa7432;padding-top:5px;} "
+                     "QPushButton:disabled{background:#635641;color:#a69a80;}");
 
 // %1 the text colour, %2 the border colour under the mouse.
 const QString kPushButtonStyleSheet = QStringLiteral(
@@ -76,8 +77,8 @@ void setupDemoInteractions(QWidget *window, Ui_Updater *ui, const QString &accen
 
     const DemoProgress progress = startDemoProgress(window, ui);
     const DemoToast showDemoToast(window);
-    const RunAgainClicked onRunAgainClicked(progress.counter, progress.timer,
-                                            DemoProgressTick(ui, progress.counter));
+    const RunAgainClicked onRunAgainClicked(
+        progress.counter, progress.timer, DemoProgressTick(ui, progress.counter));
     const StartGameClicked onStartGameClicked(ui, progress.timer, showDemoToast);
     const auto onAutoTrainClicked = [ui, showDemoToast] {
         showDemoToast(ui->btnBatAuto, QStringLiteral("DEMO · Auto luyện công đã sẵn sàng"));
@@ -92,6 +93,7 @@ void setupDemoInteractions(QWidget *window, Ui_Updater *ui, const QString &accen
     QObject::connect(ui->btnStartGame, &QAbstractButton::clicked, onStartGameClicked);
     QObject::connect(ui->btnBatAuto, &QAbstractButton::clicked, onAutoTrainClicked);
     QObject::connect(ui->btnOpenAutoPK, &QAbstractButton::clicked, onAutoPkClicked);
-    QObject::connect(ui->btnOpenConfigDlg, &QAbstractButton::clicked, [window] { showDemoOptionsDialog(window); });
+    QObject::connect(
+        ui->btnOpenConfigDlg, &QAbstractButton::clicked, [window] { showDemoOptionsDialog(window); });
     QObject::connect(ui->webView, &QWebView::linkClicked, NewsLinkHandler(ui, showDemoToast));
 }

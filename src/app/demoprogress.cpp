@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kTickMs = 90;
 
-const char *const kPackFiles[] = {"data/world.pak", "data/skills.pak", "ui/interface.pak", "sound/battle.pak"};
+const char *const kPackFiles[]
+    = { "data/world.pak", "data/skills.pak", "ui/interface.pak", "sound/battle.pak" };
 constexpr int kPackFileCount = int(sizeof(kPackFiles) / sizeof(kPackFiles[0]));
 
 } // namespace
@@ -62,7 +63,7 @@ DemoProgress startDemoProgress(QWidget *window, Ui_Updater *ui)
     QObject::connect(timer, &QTimer::timeout, tick);
     timer->start(kTickMs);
     tick();
-    return {timer, counter};
+    return { timer, counter };
 }
 
 void StartGameClicked::operator()() const

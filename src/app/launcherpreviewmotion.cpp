@@ -19,8 +19,8 @@ double fraction(double value)
 
 } // namespace
 
-LauncherPreviewMotion::LauncherPreviewMotion(QLabel *background, const QRegion &clip, const QRect &button,
-                                             const QColor &accent, bool rightSide)
+LauncherPreviewMotion::LauncherPreviewMotion(
+    QLabel *background, const QRegion &clip, const QRect &button, const QColor &accent, bool rightSide)
     : QWidget(background, Qt::WindowFlags())
     , m_clip(clip)
     , m_button(button)
@@ -35,8 +35,8 @@ LauncherPreviewMotion::LauncherPreviewMotion(QLabel *background, const QRegion &
     m_frameTimer.start(40);
 }
 
-LauncherPreviewMotion::Frame LauncherPreviewMotion::frameAt(qint64 elapsedMs, const QSize &size, bool rightSide,
-                                                            const QRect &button)
+LauncherPreviewMotion::Frame LauncherPreviewMotion::frameAt(
+    qint64 elapsedMs, const QSize &size, bool rightSide, const QRect &button)
 {
     const double t = static_cast<double>(elapsedMs) / 1000.0;
     const double width = size.width();

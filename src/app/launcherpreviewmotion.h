@@ -37,8 +37,8 @@ public:
         QRectF sweepRect;
     };
 
-    LauncherPreviewMotion(QLabel *background, const QRegion &clip, const QRect &button, const QColor &accent,
-                          bool rightSide);
+    LauncherPreviewMotion(
+        QLabel *background, const QRegion &clip, const QRect &button, const QColor &accent, bool rightSide);
 
     // The frame shown elapsedMs after construction on an overlay of the given
     // size; depends on nothing else.
