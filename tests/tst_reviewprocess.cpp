@@ -151,16 +151,16 @@ void tst_ReviewProcess::fullReview()
     const QStringList families = strings(report.value(QStringLiteral("font_families")));
     QVERIFY(!families.isEmpty());
     QVERIFY(!families.contains(QStringLiteral("<not a string>")));
-    QVERIFY(report.value(QStringLiteral("news_ok")).isBool());
-    QVERIFY(report.value(QStringLiteral("news_snippet")).isString());
+    QCOMPARE(report.value(QStringLiteral("news_ok")), QJsonValue(true));
+    QVERIFY(report.value(QStringLiteral("news_snippet")).toString().startsWith(QStringLiteral("08/11")));
 
-    // The background counts only as moving as the motion check sees it.
+    // The sparks and the sweep make the background differ frame to frame,
+    // and the motion check sees the same.
     const QJsonValue unique = report.value(QStringLiteral("background_unique_frames"));
     QVERIFY(unique.isDouble());
-    QVERIFY(unique.toInt() >= 1 && unique.toInt() <= 24);
-    QCOMPARE(report.value(QStringLiteral("background_animated")), QJsonValue(unique.toInt() > 1));
-    const bool moves = runProgram(dir.path(), { QStringLiteral("--check-motion") }) == 0;
-    QCOMPARE(report.value(QStringLiteral("background_animated")).toBool(), moves);
+    QVERIFY(unique.toInt() > 1 && unique.toInt() <= 24);
+    QCOMPARE(report.value(QStringLiteral("background_animated")), QJsonValue(true));
+    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--check-motion") }), 0);
 
     // The launcher's visible buttons in walk order (the status lines and the
     // news may stand between them); the hidden ones are left out.
@@ -179,6 +179,17 @@ void tst_ReviewProcess::fullReview()
     QVERIFY(!texts.contains(QString()));
     const QString snippet = report.value(QStringLiteral("news_snippet")).toString();
     QVERIFY(snippet.size() <= 120);
+
+    // About 900 ms in, the simulated update is still connecting: the two
+    // status lines, and the news list as one text, stand among the buttons.
+    QCOMPARE(texts.size(), 12);
+    QCOMPARE(texts.at(0), QStringLiteral("Đang kiểm tra phiên bản client"));
+    QCOMPARE(texts.at(2), QStringLiteral("Đang kết nối máy chủ cập nhật…"));
+    for (const QString &headline : { QStringLiteral("Khai mở tính năng Liên Đấu"),
+             QStringLiteral("Lịch Công Thành Chiến tuần này"), QStringLiteral("Quà tặng tân thủ"),
+             QStringLiteral("Hướng dẫn tải và cài đặt") })
+        QVERIFY2(texts.at(5).contains(headline), qPrintable(texts.at(5)));
+    QVERIFY(texts.at(5).startsWith(snippet));
 }
 
 void tst_ReviewProcess::outputFolder_data()
@@ -292,9 +303,9 @@ void tst_ReviewProcess::withOtherSwitches()
     QFETCH(QStringList, arguments);
     QFETCH(bool, snapshotWritten);
     QTemporaryDir dir;
-    const bool motion = arguments.contains(QStringLiteral("--check-motion"));
-    const int expectedCode = motion ? runProgram(dir.path(), { QStringLiteral("--check-motion") }) : 0;
-    QVERIFY(expectedCode == 0 || expectedCode == 2);
+    // Both possible endings are 0: the snapshot saved, or the motion check
+    // seeing the overlay move.
+    const int expectedCode = 0;
 
     QCOMPARE(runProgram(dir.path(), arguments), expectedCode);
     // The review object was made and its folder created before the entry
