@@ -2,6 +2,8 @@
 // controls' legibility and the Windows icon resource depend on.
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -46,13 +48,16 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Per-channel median of the pixels in rect.
-QColor medianColour(const QImage &image, const QRect &rect)
+// Per-channel median of the pixels in rect; with a text colour given, the
+// pixels of the text itself (those close to it) are left out.
+QColor medianColour(const QImage &image, const QRect &rect, const QColor &text = QColor())
 {
     std::vector<int> channels[3];
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const QRgb px = image.pixel(x, y);
+            if (text.isValid() && contrast(QColor(px), text) < 2.0)
+                continue;
             channels[0].push_back(qRed(px));
             channels[1].push_back(qGreen(px));
             channels[2].push_back(qBlue(px));
@@ -82,6 +87,8 @@ private slots:
     void rimIsSoft();
     void textContrast_data();
     void textContrast();
+    void textContrastInSnapshot_data();
+    void textContrastInSnapshot();
     void iconHasTransparentGround_data();
     void iconHasTransparentGround();
     void windowsIcon();
@@ -219,6 +226,37 @@ void tst_Artwork::textContrast()
     QFETCH(QColor, text);
     const QImage art = loadArgb(kArtwork);
     const QColor ground = medianColour(art, toArtwork(window));
+    const double ratio = contrast(text, ground);
+    QVERIFY2(
+        ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), ground.name()).arg(ratio)));
+}
+
+void tst_Artwork::textContrastInSnapshot_data()
+{
+    textContrast_data();
+}
+
+// The same controls in a picture of the running launcher, with the widgets'
+// own strips and highlights over the artwork.
+void tst_Artwork::textContrastInSnapshot()
+{
+    static QImage snapshot;
+    if (snapshot.isNull()) {
+        QTemporaryDir dir;
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(MEROVANE_EXECUTABLE), { QStringLiteral("--snapshot") });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        snapshot = QImage(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png"))).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(snapshot.size(), QSize(960, 640));
+    }
+    QFETCH(QRect, window);
+    QFETCH(QColor, text);
+    const QColor ground = medianColour(snapshot, window, text);
     const double ratio = contrast(text, ground);
     QVERIFY2(
         ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), ground.name()).arg(ratio)));
