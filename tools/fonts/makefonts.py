@@ -2,7 +2,7 @@
 """Builds the launcher's three embedded fonts from free fonts in Debian packages.
 
     TAHOMABD.TTF          DejaVu Sans Condensed Bold (fonts-dejavu-extra),
-                          whole, renamed "Tahoma" Bold.
+                          subset to Latin and Vietnamese, renamed "Tahoma" Bold.
     FzTitleGameV2.ttf     Noto Serif Display Regular (fonts-noto-core),
                           subset to Latin and Vietnamese, renamed.
     Philosopher-Bold.otf  Linux Biolinum O Bold (fonts-linuxlibertine), CFF
@@ -116,10 +116,10 @@ def rename(font, family, style, weight, ps_name):
 
 
 def make_tahoma_bold():
-    # Kept whole: the UI font should cover whatever text the launcher shows.
-    font = load(DEJAVU_SANS_CONDENSED_BOLD)
-    drop_tables(font)
-    return rename(font, "Tahoma", "Bold", 700, "Tahoma-Bold")
+    # Subset like the others: registering the font is on the start-up path and
+    # its cost grows with the glyph count; other scripts fall back to the
+    # system's fonts.
+    return rename(make_subset(DEJAVU_SANS_CONDENSED_BOLD), "Tahoma", "Bold", 700, "Tahoma-Bold")
 
 
 def make_title():
