@@ -55,12 +55,14 @@ run)
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec "$build/src/merovane"
     fi
-    # No display: save one picture of the launcher offscreen instead.
-    out="$PWD/$build/offscreen"
-    mkdir -p "$out"
-    (cd "$out" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$build/src/merovane" --snapshot)
-    echo "No display found: ran the launcher offscreen."
-    echo "Picture: $(ls -1t "$out"/MEROVANE_demo_ver_*.png | head -n 1)"
+    # No display: run the unattended review offscreen instead.
+    out="$PWD/$build/offscreen/tamrik-review"
+    status=0
+    TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review || status=$?
+    echo "No display found: ran the launcher's review offscreen (exit code $status)."
+    echo "Frames: $out/frame-000.png to frame-023.png"
+    echo "Report: $out/runtime.json"
+    exit "$status"
     ;;
 test)
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

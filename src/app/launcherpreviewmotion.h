@@ -2,10 +2,14 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+
+#include <array>
 
 class QLabel;
 
@@ -15,8 +19,30 @@ class QLabel;
 class LauncherPreviewMotion : public QWidget
 {
 public:
-    LauncherPreviewMotion(QLabel *background, const QRegion &clip, const QRect &button, const QColor &accent,
-                          bool rightSide);
+    static constexpr int kSparkCount = 20;
+
+    struct Spark
+    {
+        QRectF ellipse;
+        int alpha;
+    };
+
+    // What one frame draws, in overlay coordinates.
+    struct Frame
+    {
+        std::array<Spark, kSparkCount> sparks;
+        double sweepCentre;
+        QPointF sweepStart;
+        QPointF sweepStop;
+        QRectF sweepRect;
+    };
+
+    LauncherPreviewMotion(
+        QLabel *background, const QRegion &clip, const QRect &button, const QColor &accent, bool rightSide);
+
+    // The frame shown elapsedMs after construction on an overlay of the given
+    // size; depends on nothing else.
+    static Frame frameAt(qint64 elapsedMs, const QSize &size, bool rightSide, const QRect &button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "demointeractions.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QUrl;
@@ -11,6 +12,10 @@ class Ui_Updater;
 // The news list as inline HTML; "%1" is the text colour, "%2" the colour of
 // the line under each entry.
 QString newsDocument();
+
+// The news theme as a CSS text: the text colour and the border colour for a
+// dark or a light background, every declaration !important.
+QByteArray newsThemeSheet(bool darkBackground);
 
 // The news step of the demo interactions: every link is handed to the
 // program, and the main frame shows no scroll bars.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+class QImage;
+class QRegion;
+class QWidget;
+
+// The steps of one review capture, each on the GUI thread.
+
+// The whole window with every visible child, as 32-bit ARGB (not
+// premultiplied), fully transparent where the window paints nothing.
+QImage grabFrame(QWidget *window);
+
+// The frame as a PNG file's bytes; empty when it cannot be encoded.
+QByteArray encodeFramePng(const QImage &frame);
+
+// SHA-256 of the frame's pixels with everything inside the controls region
+// cleared to transparent, so that only the background decides.
+QByteArray backgroundDigest(const QImage &frame, const QRegion &controls);

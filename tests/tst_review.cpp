@@ -1,0 +1,244 @@
+#include "framecapture.h"
+#include "reviewoutput.h"
+#include "tamrikpreviewreview.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray rawDigest(const QImage &image)
+{
+    return QCryptographicHash::hash(
+        QByteArray(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes())),
+        QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class tst_Review : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void reportLayout();
+    void reportWriteFailures_data();
+    void reportWriteFailures();
+    void backgroundDigestIgnoresControls();
+    void capture_data();
+    void capture();
+};
+
+void tst_Review::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_Review::reportLayout()
+{
+    // Set in another order than the file's: the file is sorted by key.
+    QJsonObject report;
+    report[QStringLiteral("font_missing")] = QJsonArray();
+    report[QStringLiteral("font_families")] = QJsonArray { QStringLiteral("DejaVu Sans") };
+    report[QStringLiteral("visible_texts")]
+        = QJsonArray { QStringLiteral("Bắt Đầu"), QStringLiteral("a\"b\\c/d"),
+              QStringLiteral("\b\t\n\f\r") + QChar(0x0001) + QChar(0x001F) + QChar(0x007F) };
+    report[QStringLiteral("font_ok")] = true;
+    report[QStringLiteral("news_ok")] = false;
+    report[QStringLiteral("news_snippet")] = QStringLiteral("Tin tức\nSự kiện · 1");
+    report[QStringLiteral("frames")] = 24;
+    report[QStringLiteral("background_unique_frames")] = 3;
+    report[QStringLiteral("background_animated")] = true;
+    report[QStringLiteral("window_icon")] = false;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("runtime.json"));
+    {
+        // An existing, longer file is replaced, not overwritten in place.
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, 'x'));
+    }
+    QCOMPARE(writeReport(path, report), 0);
+
+    const QByteArray expected = "{\n"
+                                "    \"background_animated\": true,\n"
+                                "    \"background_unique_frames\": 3,\n"
+                                "    \"font_families\": [\n"
+                                "        \"DejaVu Sans\"\n"
+                                "    ],\n"
+                                "    \"font_missing\": [\n"
+                                "    ],\n"
+                                "    \"font_ok\": true,\n"
+                                "    \"frames\": 24,\n"
+                                "    \"news_ok\": false,\n"
+                                "    \"news_snippet\": \"Tin t\xe1\xbb\xa9"
+                                "c\\nS\xe1\xbb\xb1 ki\xe1\xbb\x87n \xc2\xb7 1\",\n"
+                                "    \"visible_texts\": [\n"
+                                "        \"B\xe1\xba\xaft \xc4\x90\xe1\xba\xa7u\",\n"
+                                "        \"a\\\"b\\\\c/d\",\n"
+                                "        \"\\b\\t\\n\\f\\r\\u0001\\u001f\x7f\"\n"
+                                "    ],\n"
+                                "    \"window_icon\": false\n"
+                                "}\n";
+    QCOMPARE(readAll(path), expected);
+}
+
+void tst_Review::reportWriteFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a folder") << QStringLiteral("<dir>");
+    QTest::newRow("missing folder") << QStringLiteral("<dir>/missing/runtime.json");
+    // Root ignores permission bits; /proc takes no new file from anyone.
+    QTest::newRow("unwritable folder") << QStringLiteral("/proc/self/runtime.json");
+    // Opens, but every write fails as on a full disk.
+    QTest::newRow("full disk") << QStringLiteral("/dev/full");
+}
+
+void tst_Review::reportWriteFailures()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    path.replace(QStringLiteral("<dir>"), dir.path());
+    QJsonObject report;
+    report[QStringLiteral("frames")] = 24;
+    QCOMPARE(writeReport(path, report), 4);
+    QVERIFY(!writeOutputFile(path, QByteArray("x")));
+}
+
+void tst_Review::backgroundDigestIgnoresControls()
+{
+    QImage frame(100, 80, QImage::Format_ARGB32);
+    frame.fill(qRgba(10, 20, 30, 200));
+    // Partly outside the picture, as the grown rectangles near the edge are.
+    const QRegion controls = QRegion(-8, -8, 40, 30) + QRegion(60, 50, 20, 20);
+    const QByteArray digest = backgroundDigest(frame, controls);
+    QCOMPARE(digest.size(), 32);
+
+    QImage insideChanged = frame;
+    insideChanged.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    insideChanged.setPixel(79, 69, qRgba(0, 255, 0, 255));
+    QCOMPARE(backgroundDigest(insideChanged, controls), digest);
+
+    QImage outsideChanged = frame;
+    outsideChanged.setPixel(32, 0, qRgba(255, 0, 0, 255));
+    QVERIFY(backgroundDigest(outsideChanged, controls) != digest);
+
+    // The cleared pixels are 0 in all four channels; nothing else changes.
+    QImage cleared = frame;
+    for (int y = 0; y < cleared.height(); ++y)
+        for (int x = 0; x < cleared.width(); ++x)
+            if (controls.contains(QPoint(x, y)))
+                cleared.setPixel(x, y, 0);
+    QCOMPARE(digest, rawDigest(cleared));
+    QCOMPARE(backgroundDigest(frame, QRegion()), rawDigest(frame));
+}
+
+void tst_Review::capture_data()
+{
+    QTest::addColumn<bool>("backgroundMoves");
+    QTest::addColumn<bool>("withIcon");
+    QTest::newRow("still background, busy controls, no icon") << false << false;
+    QTest::newRow("moving background, icon") << true << true;
+}
+
+void tst_Review::capture()
+{
+    QFETCH(bool, backgroundMoves);
+    QFETCH(bool, withIcon);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out"));
+    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(output));
+
+    QWidget window;
+    window.resize(200, 120);
+    if (withIcon) {
+        QPixmap icon(256, 256);
+        icon.fill(Qt::darkYellow);
+        window.setWindowIcon(QIcon(icon));
+    }
+    auto *background = new QLabel(&window);
+    background->setGeometry(0, 0, 200, 120);
+    background->setAutoFillBackground(true);
+    auto *bar = new QProgressBar(&window);
+    bar->setGeometry(20, 80, 160, 16);
+
+    // The simulated update: only its tag tells it apart, and the review
+    // stops it. The bar's timer is untagged and keeps running, but the bar
+    // lies in the controls region.
+    int shade = 0;
+    auto paintBackground = [background, &shade] {
+        shade = (shade + 1) % 256;
+        QPalette palette = background->palette();
+        palette.setColor(QPalette::Window, QColor(shade, 40, 60));
+        background->setPalette(palette);
+    };
+    QTimer progress(&window);
+    progress.setProperty("tamrikDemoProgress", true);
+    QTimer untagged(&window);
+    connect(backgroundMoves ? &untagged : &progress, &QTimer::timeout, background, paintBackground);
+    QTimer barTimer(&window);
+    connect(&barTimer, &QTimer::timeout, bar, [bar] { bar->setValue((bar->value() + 7) % 100); });
+    progress.start(30);
+    untagged.start(30);
+    barTimer.start(30);
+
+    window.show();
+    new TamrikPreviewReview(&window);
+    QVERIFY(QDir(output).exists());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(QApplication::exec(), 0);
+    // 900 ms to the start, then 24 periods of 120 ms.
+    QVERIFY2(clock.elapsed() >= 3700, qPrintable(QString::number(clock.elapsed())));
+
+    QVERIFY(!progress.isActive());
+    QVERIFY(untagged.isActive());
+    QVERIFY(barTimer.isActive());
+
+    QStringList expectedFiles;
+    for (int i = 0; i < 24; ++i)
+        expectedFiles << QStringLiteral("frame-%1.png").arg(i, 3, 10, QLatin1Char('0'));
+    expectedFiles << QStringLiteral("runtime.json") << QStringLiteral("snapshot.png");
+    if (withIcon)
+        expectedFiles << QStringLiteral("window-icon.png");
+    QCOMPARE(QDir(output).entryList(QDir::Files, QDir::Name), expectedFiles);
+
+    const QImage first(output + QStringLiteral("/frame-000.png"));
+    QCOMPARE(first.size(), QSize(200, 120));
+    QCOMPARE(readAll(output + QStringLiteral("/snapshot.png")),
+        readAll(output + QStringLiteral("/frame-000.png")));
+    if (withIcon)
+        QCOMPARE(QImage(output + QStringLiteral("/window-icon.png")).size(), QSize(64, 64));
+
+    const QJsonObject report
+        = QJsonDocument::fromJson(readAll(output + QStringLiteral("/runtime.json"))).object();
+    QCOMPARE(report.size(), 10);
+    QCOMPARE(report.value(QStringLiteral("frames")), QJsonValue(24));
+    QCOMPARE(report.value(QStringLiteral("window_icon")), QJsonValue(withIcon));
+    const int unique = report.value(QStringLiteral("background_unique_frames")).toInt();
+    QCOMPARE(report.value(QStringLiteral("background_animated")), QJsonValue(backgroundMoves));
+    if (backgroundMoves)
+        QVERIFY2(unique > 1 && unique <= 24, qPrintable(QString::number(unique)));
+    else
+        QCOMPARE(unique, 1);
+}
+
+QTEST_MAIN(tst_Review)
+#include "tst_review.moc"
