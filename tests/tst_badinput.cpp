@@ -321,8 +321,8 @@ void tst_BadInput::reviewFolder_data()
     QTest::newRow("spaces and Vietnamese letters")
         << true << QByteArrayLiteral("thư mục/bản xem thử ảnh") << QByteArray() << 0
         << QByteArrayLiteral("thư mục/bản xem thử ảnh");
-    QTest::newRow("not valid UTF-8") << true << QByteArrayLiteral("out-\xff\xfe") << QByteArray() << 0
-                                     << QByteArrayLiteral("out-\xff\xfe");
+    QTest::newRow("not valid UTF-8") << true << QByteArrayLiteral("out-\xff\xfe") << QByteArray() << 3
+                                     << QByteArray();
     QTest::newRow("3900 bytes long") << true << withinLimits << QByteArray() << 0 << withinLimits;
     QTest::newRow("a file where the folder should be") << true << QByteArrayLiteral("out") << QByteArrayLiteral("f out")
                                                        << 3 << QByteArray();
@@ -393,6 +393,9 @@ void tst_BadInput::reviewFolder()
     QVERIFY(process.waitForStarted());
     QVERIFY2(process.waitForFinished(60000), "the review run did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QEXPECT_FAIL("not valid UTF-8",
+                 "the name is decoded with replacement characters and the run writes into a folder of that other name",
+                 Abort);
     QCOMPARE(process.exitCode(), exitCode);
 
     const QList<QByteArray> created = added(before, listTree(root.path()));

@@ -210,7 +210,7 @@ void tst_Faults::reviewUsesNoNetwork()
     process.setWorkingDirectory(dir.path());
     process.setProcessEnvironment(childEnvironment(m_runtimeDir.path()));
     process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
-                           QStringLiteral("trace=socket,connect"), QStringLiteral("-o"), log,
+                           QStringLiteral("trace=socket,connect,bind,sendto,sendmsg"), QStringLiteral("-o"), log,
                            QStringLiteral(MEROVANE_EXECUTABLE), QStringLiteral("--tamrik-review")});
     QVERIFY(process.waitForStarted());
     QVERIFY(process.waitForFinished(90000));
@@ -223,16 +223,21 @@ void tst_Faults::reviewUsesNoNetwork()
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList calls = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Only local sockets, and connections to nothing but the X display.
-    const QRegularExpression internet(QStringLiteral("socket\\(AF_INET6?,"));
+    // No internet stream socket, and nothing addressed to an internet
+    // address; local connections only to the X display, the C library's
+    // name-service cache and the D-Bus system bus. (Qt's network bearer
+    // plugins, which WebKit's network access brings in, open internet
+    // datagram sockets only to ask the kernel about interfaces.)
+    const QRegularExpression internet(QStringLiteral("socket\\(AF_INET6?, SOCK_STREAM|sa_family=AF_INET6?[,}]"));
     const QRegularExpression connect(QStringLiteral("connect\\(\\d+, \\{sa_family=(\\w+)(.*)"));
+    const QRegularExpression local(
+        QStringLiteral("sun_path=@?\"(/tmp/\\.X11-unix/X\\d+|/var/run/nscd/socket|/run/dbus/system_bus_socket)\""));
     QStringList offending;
     for (const QString &call : calls) {
         if (internet.match(call).hasMatch())
             offending << call;
         const QRegularExpressionMatch match = connect.match(call);
-        if (match.hasMatch()
-            && (match.captured(1) != QLatin1String("AF_UNIX") || !match.captured(2).contains(QLatin1String(".X11-unix/X"))))
+        if (match.hasMatch() && (match.captured(1) != QLatin1String("AF_UNIX") || !local.match(call).hasMatch()))
             offending << call;
     }
     QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));

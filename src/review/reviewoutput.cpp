@@ -11,11 +11,18 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // A full disk shows only here: in a short write, or in the flush and
-    // close of what QFile still buffers.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    // close of what QFile still buffers. What was written is then removed, so
+    // no cut-off file stands among the whole ones.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
         return false;
+    }
     file.close();
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) {
+        file.remove();
+        return false;
+    }
+    return true;
 }
 
 int writeReport(const QString &path, const QJsonObject &report)
