@@ -19,7 +19,8 @@ if [ "$sanitize" = --sanitize ]; then
     configure+=(-DMEROVANE_SANITIZE=ON)
     # Leaks inside Qt, WebKit and the libraries under them are listed in
     # tests/lsan.supp; anything else, and every UB report, fails the test.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    # WebKit frees with free() some memory its nothrow new allocated.
+    export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

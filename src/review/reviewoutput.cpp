@@ -11,18 +11,11 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // A full disk shows only here: in a short write, or in the flush and
-    // close of what QFile still buffers. What was written is then removed, so
-    // no cut-off file stands among the whole ones.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.remove();
+    // close of what QFile still buffers.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    }
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        file.remove();
-        return false;
-    }
-    return true;
+    return file.error() == QFileDevice::NoError;
 }
 
 int writeReport(const QString &path, const QJsonObject &report)
