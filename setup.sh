@@ -4,11 +4,26 @@
 #
 #   bash setup.sh run      build and start the launcher
 #   bash setup.sh test     build and run all tests
+#   bash setup.sh test --sanitize
+#                          the same with AddressSanitizer and
+#                          UndefinedBehaviorSanitizer, in build-asan
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
+sanitize=${2:-}
 build=${MEROVANE_BUILD_DIR:-build}
+configure=(-DMEROVANE_WERROR=ON)
+if [ "$sanitize" = --sanitize ]; then
+    build=${MEROVANE_ASAN_BUILD_DIR:-build-asan}
+    configure+=(-DMEROVANE_SANITIZE=ON)
+    # Leaks inside Qt, WebKit and the libraries under them are listed in
+    # tests/lsan.supp; anything else, and every UB report, fails the test.
+    # WebKit frees with free() some memory its nothrow new allocated.
+    export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 
 packages=(
     cmake g++ ninja-build pkg-config
@@ -33,7 +48,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -G Ninja -DMEROVANE_WERROR=ON >/dev/null
+cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
@@ -54,7 +69,7 @@ test)
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
 *)
-    echo "usage: bash setup.sh [run|test]" >&2
+    echo "usage: bash setup.sh [run|test [--sanitize]]" >&2
     exit 2
     ;;
 esac

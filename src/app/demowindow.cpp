@@ -24,11 +24,15 @@ DemoWindow::~DemoWindow()
 bool DemoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Every event of the application passes here, repaints and timers
-    // included: reject what is not ours before anything else.
+    // included, some for WebKit objects that are still being built: only a
+    // mouse event of our own widgets matters, and the object is looked at
+    // only then.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
     if (!watched || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this)
         return false;
 
-    const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonRelease)
         m_dragging = false;
 

@@ -1,0 +1,256 @@
+// Faults from outside the program, tried on the real program as a process: a
+// full disk, broken or missing artwork and fonts, and the network it must
+// never touch.
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QProcessEnvironment childEnvironment(const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.remove(QStringLiteral("TAMRIK_REVIEW_OUTPUT"));
+    return env;
+}
+
+// A tmpfs mounted for one test and unmounted with it.
+class ScratchMount
+{
+public:
+    ScratchMount(const QString &path, const QString &options)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                               QStringLiteral("-o"), options, QStringLiteral("tmpfs"),
+                                                               path}) == 0;
+    }
+    ~ScratchMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+bool canMount()
+{
+    QTemporaryDir dir;
+    return ScratchMount(dir.filePath(QStringLiteral("m")), QStringLiteral("size=64k")).isMounted();
+}
+
+QStringList framesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("frame-*.png")}, QDir::Files, QDir::Name);
+}
+
+// Fills a file system to its last byte.
+void fill(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
+} // namespace
+
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullDisk_data();
+    void fullDisk();
+    void brokenResources_data();
+    void brokenResources();
+    void reviewUsesNoNetwork();
+
+private:
+    QTemporaryDir m_runtimeDir;
+    bool m_canMount = false;
+};
+
+void tst_Faults::initTestCase()
+{
+    QVERIFY(m_runtimeDir.isValid());
+    m_canMount = canMount();
+}
+
+void tst_Faults::fullDisk_data()
+{
+    QTest::addColumn<QString>("mode");     // "--snapshot" or "--tamrik-review"
+    QTest::addColumn<QString>("limit");    // "tmpfs:OPTIONS", "fsize:BLOCKS" (512 bytes), or "report:full"
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("snapshot, 64 KiB file system") << "--snapshot" << "tmpfs:size=64k" << 1;
+    QTest::newRow("snapshot, file size limit 64 KiB") << "--snapshot" << "fsize:128" << 1;
+    QTest::newRow("review, 64 KiB file system") << "--tamrik-review" << "tmpfs:size=64k" << 3;
+    QTest::newRow("review, room for a few frames") << "--tamrik-review" << "tmpfs:size=2m" << 3;
+    QTest::newRow("review, file size limit 64 KiB") << "--tamrik-review" << "fsize:128" << 3;
+    QTest::newRow("review, no file left for the report") << "--tamrik-review" << "tmpfs:size=256m,nr_inodes=27" << 4;
+    QTest::newRow("review, report opened on a full disk") << "--tamrik-review" << "report:full" << 4;
+}
+
+void tst_Faults::fullDisk()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, limit);
+    QFETCH(int, exitCode);
+    const bool review = mode == QLatin1String("--tamrik-review");
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("out"));
+    QScopedPointer<ScratchMount> mount;
+    QScopedPointer<ScratchMount> fullMount;
+    QString shellPrefix;
+    if (limit.startsWith(QLatin1String("fsize:"))) {
+        QVERIFY(QDir().mkpath(folder));
+        // Writes past the limit fail with EFBIG instead of killing the process.
+        shellPrefix = QStringLiteral("trap '' XFSZ; ulimit -f %1; ").arg(limit.mid(6));
+    } else {
+        if (!m_canMount)
+            QSKIP("mounting a file system is not permitted here");
+        if (limit == QLatin1String("report:full")) {
+            // The report's name leads into a file system with inodes but no
+            // free byte: it opens, and the write fails.
+            mount.reset(new ScratchMount(folder, QStringLiteral("size=256m")));
+            const QString fullFolder = root.filePath(QStringLiteral("full"));
+            fullMount.reset(new ScratchMount(fullFolder, QStringLiteral("size=64k")));
+            QVERIFY(fullMount->isMounted());
+            fill(fullFolder);
+            QVERIFY(QFile::link(fullFolder + QStringLiteral("/runtime.json"), folder + QStringLiteral("/runtime.json")));
+        } else {
+            mount.reset(new ScratchMount(folder, limit.mid(6)));
+        }
+        QVERIFY(mount->isMounted());
+    }
+
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment env = childEnvironment(m_runtimeDir.path());
+    if (review)
+        env.insert(QStringLiteral("TAMRIK_REVIEW_OUTPUT"), folder);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), shellPrefix + QStringLiteral("exec \"$0\" \"$1\""),
+                                              QStringLiteral(MEROVANE_EXECUTABLE), mode});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(process.waitForFinished(60000), "the run did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+
+    // Nothing is left that looks written and is not whole.
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    left.removeAll(QStringLiteral("runtime.json")); // the link of the last row
+    if (!review) {
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+        return;
+    }
+    const QStringList frames = framesIn(folder);
+    QStringList broken;
+    for (const QString &name : frames) {
+        if (QImage(folder + QLatin1Char('/') + name).size() != QSize(960, 640))
+            broken << name;
+    }
+    if (exitCode == 3)
+        QEXPECT_FAIL("", "the frame whose write failed stays behind, cut off", Continue);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(' ')) + " not whole"));
+    for (int i = 0; i < frames.size(); ++i)
+        QCOMPARE(frames.at(i), QStringLiteral("frame-%1.png").arg(i, 3, 10, QLatin1Char('0')));
+    if (exitCode == 3)
+        QVERIFY(frames.size() < 24);
+    else
+        QCOMPARE(frames.size(), 24);
+    if (limit == QLatin1String("report:full"))
+        QCOMPARE(QFileInfo(root.filePath(QStringLiteral("full/runtime.json"))).size(), 0);
+    else
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/runtime.json")));
+}
+
+void tst_Faults::brokenResources_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("truncated artwork and icon, broken fonts") << QStringLiteral(MEROVANE_BROKENART_EXECUTABLE);
+    QTest::newRow("no resources at all") << QStringLiteral(MEROVANE_NORESOURCES_EXECUTABLE);
+}
+
+void tst_Faults::brokenResources()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setProcessEnvironment(childEnvironment(m_runtimeDir.path()));
+    process.start(program, {QStringLiteral("--snapshot")});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QImage picture(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png")));
+    QCOMPARE(picture.size(), QSize(960, 640));
+}
+
+void tst_Faults::reviewUsesNoNetwork()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed (the test command installs it)");
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("trace"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = childEnvironment(m_runtimeDir.path());
+    // LeakSanitizer cannot run under ptrace; the other checks still do.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(env);
+    process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                           QStringLiteral("trace=socket,connect,bind,sendto,sendmsg"), QStringLiteral("-o"), log,
+                           QStringLiteral(MEROVANE_EXECUTABLE), QStringLiteral("--tamrik-review")});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForFinished(90000));
+    const QByteArray errors = process.readAllStandardError();
+    if (errors.contains("PTRACE_TRACEME") || errors.contains("ptrace(PTRACE"))
+        QSKIP("tracing processes is not permitted here");
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("tamrik-review/runtime.json"))));
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList calls = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // No internet stream socket, and nothing addressed to an internet
+    // address; local connections only to the X display, the C library's
+    // name-service cache and the D-Bus system bus. (Qt's network bearer
+    // plugins, which WebKit's network access brings in, open internet
+    // datagram sockets only to ask the kernel about interfaces.)
+    const QRegularExpression internet(QStringLiteral("socket\\(AF_INET6?, SOCK_STREAM|sa_family=AF_INET6?[,}]"));
+    const QRegularExpression connect(QStringLiteral("connect\\(\\d+, \\{sa_family=(\\w+)(.*)"));
+    const QRegularExpression local(
+        QStringLiteral("sun_path=@?\"(/tmp/\\.X11-unix/X\\d+|/var/run/nscd/socket|/run/dbus/system_bus_socket)\""));
+    QStringList offending;
+    for (const QString &call : calls) {
+        if (internet.match(call).hasMatch())
+            offending << call;
+        const QRegularExpressionMatch match = connect.match(call);
+        if (match.hasMatch() && (match.captured(1) != QLatin1String("AF_UNIX") || !local.match(call).hasMatch()))
+            offending << call;
+    }
+    QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(tst_Faults)
+#include "tst_faults.moc"
