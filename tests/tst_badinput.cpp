@@ -393,9 +393,6 @@ void tst_BadInput::reviewFolder()
     QVERIFY(process.waitForStarted());
     QVERIFY2(process.waitForFinished(60000), "the review run did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QEXPECT_FAIL("not valid UTF-8",
-                 "the name is decoded with replacement characters and the run writes into a folder of that other name",
-                 Abort);
     QCOMPARE(process.exitCode(), exitCode);
 
     const QList<QByteArray> created = added(before, listTree(root.path()));

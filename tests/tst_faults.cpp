@@ -167,8 +167,6 @@ void tst_Faults::fullDisk()
         if (QImage(folder + QLatin1Char('/') + name).size() != QSize(960, 640))
             broken << name;
     }
-    if (exitCode == 3)
-        QEXPECT_FAIL("", "the frame whose write failed stays behind, cut off", Continue);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(' ')) + " not whole"));
     for (int i = 0; i < frames.size(); ++i)
         QCOMPARE(frames.at(i), QStringLiteral("frame-%1.png").arg(i, 3, 10, QLatin1Char('0')));

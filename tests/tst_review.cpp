@@ -120,6 +120,9 @@ void tst_Review::reportWriteFailures()
     report[QStringLiteral("frames")] = 24;
     QCOMPARE(writeReport(path, report), 4);
     QVERIFY(!writeOutputFile(path, QByteArray("x")));
+    // A failed write never removes what is not a plain file of ours.
+    if (path.startsWith(QLatin1String("/dev/")))
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 void tst_Review::backgroundDigestIgnoresControls()

@@ -1,6 +1,7 @@
 #include "reviewoutput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -11,11 +12,18 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // A full disk shows only here: in a short write, or in the flush and
-    // close of what QFile still buffers.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
+    // close of what QFile still buffers. A file cut off that way must not
+    // stay behind among the whole ones.
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    return file.error() == QFileDevice::NoError;
+    if (written && file.error() == QFileDevice::NoError)
+        return true;
+    // Only a plain file of ours is removed, never a device or what a link
+    // points at.
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
+        QFile::remove(path);
+    return false;
 }
 
 int writeReport(const QString &path, const QJsonObject &report)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -21,8 +22,15 @@ QString chooseOutputDir()
     // An empty value is taken as unset: used as given it would make every
     // output path begin with "/", writing into the root of the file system.
     const QByteArray value = qgetenv("TAMRIK_REVIEW_OUTPUT");
-    if (!value.isEmpty())
-        return QString::fromLocal8Bit(value);
+    if (!value.isEmpty()) {
+        const QString folder = QString::fromLocal8Bit(value);
+        // Bytes that are not text in the local encoding decode to U+FFFD, and
+        // the files would land in a sibling folder of that other name. Such a
+        // folder is unusable: no path at all, and the first capture fails.
+        if (QFile::encodeName(folder) != value)
+            return QString();
+        return folder;
+    }
     return QDir::currentPath() + QStringLiteral("/tamrik-review");
 }
 
@@ -46,7 +54,8 @@ TamrikPreviewReview::TamrikPreviewReview(QWidget *window)
     , m_outputDir(chooseOutputDir())
     , m_frameIndex(0)
 {
-    QDir().mkpath(m_outputDir);
+    if (!m_outputDir.isEmpty())
+        QDir().mkpath(m_outputDir);
     connect(&m_captureTimer, &QTimer::timeout, this, [this] { captureFrame(); });
     QTimer::singleShot(900, Qt::PreciseTimer, this, [this] { start(); });
 }
@@ -70,7 +79,7 @@ void TamrikPreviewReview::captureFrame()
     const QByteArray png = encodeFramePng(frame);
     const QString framePath
         = m_outputDir + QStringLiteral("/frame-%1.png").arg(m_frameIndex, 3, 10, QLatin1Char('0'));
-    if (png.isEmpty() || !writeOutputFile(framePath, png)) {
+    if (m_outputDir.isEmpty() || png.isEmpty() || !writeOutputFile(framePath, png)) {
         // The ending event loop delivers no further timeout.
         QCoreApplication::exit(3);
         return;
