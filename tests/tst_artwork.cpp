@@ -1,5 +1,7 @@
 // Checks the committed artwork and icons: what the window's shape, the
 // controls' legibility and the Windows icon resource depend on.
+#include "programprocess.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
@@ -243,15 +245,9 @@ void tst_Artwork::textContrastInSnapshot()
     static QImage snapshot;
     if (snapshot.isNull()) {
         QTemporaryDir dir;
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(MEROVANE_EXECUTABLE), { QStringLiteral("--snapshot") });
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
-        snapshot = QImage(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png"))).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(runProgram(dir.path(), { QStringLiteral("--snapshot") }), 0);
+        snapshot = QImage(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png")))
+                       .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(snapshot.size(), QSize(960, 640));
     }
     QFETCH(QRect, window);

@@ -70,7 +70,7 @@ void tst_BackgroundFrame::pictureAlpha()
     QVERIFY(label && !label->pixmap(Qt::ReturnByValue).isNull());
     const QImage picture = label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639)})
+    for (const QPoint corner : { QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639) })
         QCOMPARE(qAlpha(picture.pixel(corner)), 0);
 
 #ifdef MEROVANE_NO_RESOURCES
@@ -82,7 +82,7 @@ void tst_BackgroundFrame::pictureAlpha()
     QVERIFY(QRegion(label->pixmap(Qt::ReturnByValue).mask()).isEmpty());
 #else
     // The body under the controls is opaque.
-    for (const QPoint inside : {QPoint(480, 527), QPoint(658, 314), QPoint(640, 445), QPoint(200, 300)})
+    for (const QPoint inside : { QPoint(480, 527), QPoint(658, 314), QPoint(640, 445), QPoint(200, 300) })
         QCOMPARE(qAlpha(picture.pixel(inside)), 255);
 #endif
 }

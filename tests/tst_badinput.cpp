@@ -13,9 +13,9 @@ enum Mode {
     Interactive,
     Snapshot,
     MotionCheck,
-    Review,          // the review run alone: report written, exit 0
-    ReviewSnapshot,  // the review's folder made, then the snapshot
-    ReviewMotion,    // the review's folder made, then the motion check
+    Review, // the review run alone: report written, exit 0
+    ReviewSnapshot, // the review's folder made, then the snapshot
+    ReviewMotion, // the review's folder made, then the motion check
 };
 
 const QByteArray kReport = QByteArrayLiteral("/runtime.json");
@@ -54,7 +54,7 @@ void startProgram(QProcess *process, const QList<QByteArray> &arguments)
     QByteArray script = "exec \"$0\"";
     for (const QByteArray &argument : arguments)
         script += " \"$(printf '" + printfEscaped(argument) + "')\"";
-    process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script), program});
+    process->start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QString::fromLatin1(script), program });
 }
 
 QProcessEnvironment childEnvironment(const QString &runtimeDir)
@@ -68,7 +68,8 @@ QProcessEnvironment childEnvironment(const QString &runtimeDir)
     return env;
 }
 
-struct Outcome {
+struct Outcome
+{
     bool finished = false;
     bool crashed = false;
     int exitCode = -1;
@@ -105,8 +106,9 @@ Outcome runProgram(QProcess *process, const QList<QByteArray> &arguments, int al
 QList<QByteArray> listTree(const QString &root)
 {
     QProcess find;
-    find.start(QStringLiteral("find"), {root, QStringLiteral("-mindepth"), QStringLiteral("1"),
-                                        QStringLiteral("-printf"), QStringLiteral("%y %P\\0")});
+    find.start(QStringLiteral("find"),
+        { root, QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-printf"),
+            QStringLiteral("%y %P\\0") });
     find.waitForFinished();
     QList<QByteArray> entries = find.readAllStandardOutput().split('\0');
     entries.removeAll(QByteArray());
@@ -137,7 +139,9 @@ QList<QByteArray> reviewFiles()
     QList<QByteArray> files;
     for (int i = 0; i < 24; ++i)
         files << "frame-" + QByteArray::number(i).rightJustified(3, '0') + ".png";
-    files << "snapshot.png" << "window-icon.png" << "runtime.json";
+    files << "snapshot.png"
+          << "window-icon.png"
+          << "runtime.json";
     return files;
 }
 
@@ -148,7 +152,8 @@ QByteArray longPath(int componentLength, int total)
     QByteArray path;
     int n = 0;
     while (path.size() < total)
-        path += (path.isEmpty() ? "" : "/") + QByteArray(componentLength - 2, 'd') + QByteArray::number(n++ % 10) + 'x';
+        path += (path.isEmpty() ? "" : "/") + QByteArray(componentLength - 2, 'd')
+            + QByteArray::number(n++ % 10) + 'x';
     return path.left(total);
 }
 
@@ -156,11 +161,12 @@ bool canMount()
 {
     QTemporaryDir dir;
     QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()});
+    mount.start(QStringLiteral("mount"),
+        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
+            QStringLiteral("tmpfs"), dir.path() });
     if (!mount.waitForFinished() || mount.exitCode() != 0)
         return false;
-    QProcess::execute(QStringLiteral("umount"), {dir.path()});
+    QProcess::execute(QStringLiteral("umount"), { dir.path() });
     return true;
 }
 
@@ -199,55 +205,62 @@ void tst_BadInput::commandLine_data()
     for (int i = 0; i < 2000; ++i)
         manyArguments << "--x" + QByteArray::number(i);
 
-    QTest::newRow("no arguments") << QList<QByteArray>{} << int(Interactive);
-    QTest::newRow("unknown switches") << QList<QByteArray>{"--help", "--version", "-h", "/?"} << int(Interactive);
-    QTest::newRow("snapshot upper case") << QList<QByteArray>{"--SNAPSHOT"} << int(Interactive);
-    QTest::newRow("motion mixed case") << QList<QByteArray>{"--Check-Motion"} << int(Interactive);
-    QTest::newRow("review mixed case") << QList<QByteArray>{"--Tamrik-Review"} << int(Interactive);
-    QTest::newRow("snapshot with =") << QList<QByteArray>{"--snapshot=yes"} << int(Interactive);
-    QTest::newRow("motion with empty =") << QList<QByteArray>{"--check-motion="} << int(Interactive);
-    QTest::newRow("review with =") << QList<QByteArray>{"--tamrik-review=1"} << int(Interactive);
-    QTest::newRow("text appended") << QList<QByteArray>{"--snapshotx"} << int(Interactive);
-    QTest::newRow("trailing space") << QList<QByteArray>{"--snapshot "} << int(Interactive);
-    QTest::newRow("leading tab") << QList<QByteArray>{"\t--snapshot"} << int(Interactive);
-    QTest::newRow("trailing newline") << QList<QByteArray>{"--check-motion\n"} << int(Interactive);
-    QTest::newRow("single hyphen") << QList<QByteArray>{"-snapshot"} << int(Interactive);
-    QTest::newRow("three hyphens") << QList<QByteArray>{"---snapshot"} << int(Interactive);
-    QTest::newRow("no hyphens") << QList<QByteArray>{"snapshot", "check-motion"} << int(Interactive);
-    QTest::newRow("en dashes") << QList<QByteArray>{"\xe2\x80\x93\xe2\x80\x93snapshot"} << int(Interactive);
-    QTest::newRow("both switches in one") << QList<QByteArray>{"--snapshot --check-motion"} << int(Interactive);
-    QTest::newRow("empty string") << QList<QByteArray>{""} << int(Interactive);
-    QTest::newRow("empty strings around snapshot") << QList<QByteArray>{"", "", "--snapshot", ""} << int(Snapshot);
-    QTest::newRow("snapshot repeated") << QList<QByteArray>{"--snapshot", "--snapshot", "--snapshot"}
-                                       << int(Snapshot);
-    QTest::newRow("snapshot after junk") << QList<QByteArray>{"a", "--SNAPSHOT", "b", "--snapshot"}
-                                         << int(Snapshot);
-    QTest::newRow("Qt's own style option") << QList<QByteArray>{"-style", "nosuchstyle", "--snapshot"}
-                                           << int(Snapshot);
-    QTest::newRow("motion wins over snapshot") << QList<QByteArray>{"--snapshot", "--check-motion"}
-                                               << int(MotionCheck);
-    QTest::newRow("motion repeated") << QList<QByteArray>{"--check-motion", "x", "--check-motion"}
+    QTest::newRow("no arguments") << QList<QByteArray> {} << int(Interactive);
+    QTest::newRow("unknown switches")
+        << QList<QByteArray> { "--help", "--version", "-h", "/?" } << int(Interactive);
+    QTest::newRow("snapshot upper case") << QList<QByteArray> { "--SNAPSHOT" } << int(Interactive);
+    QTest::newRow("motion mixed case") << QList<QByteArray> { "--Check-Motion" } << int(Interactive);
+    QTest::newRow("review mixed case") << QList<QByteArray> { "--Tamrik-Review" } << int(Interactive);
+    QTest::newRow("snapshot with =") << QList<QByteArray> { "--snapshot=yes" } << int(Interactive);
+    QTest::newRow("motion with empty =") << QList<QByteArray> { "--check-motion=" } << int(Interactive);
+    QTest::newRow("review with =") << QList<QByteArray> { "--tamrik-review=1" } << int(Interactive);
+    QTest::newRow("text appended") << QList<QByteArray> { "--snapshotx" } << int(Interactive);
+    QTest::newRow("trailing space") << QList<QByteArray> { "--snapshot " } << int(Interactive);
+    QTest::newRow("leading tab") << QList<QByteArray> { "\t--snapshot" } << int(Interactive);
+    QTest::newRow("trailing newline") << QList<QByteArray> { "--check-motion\n" } << int(Interactive);
+    QTest::newRow("single hyphen") << QList<QByteArray> { "-snapshot" } << int(Interactive);
+    QTest::newRow("three hyphens") << QList<QByteArray> { "---snapshot" } << int(Interactive);
+    QTest::newRow("no hyphens") << QList<QByteArray> { "snapshot", "check-motion" } << int(Interactive);
+    QTest::newRow("en dashes") << QList<QByteArray> { "\xe2\x80\x93\xe2\x80\x93snapshot" }
+                               << int(Interactive);
+    QTest::newRow("both switches in one")
+        << QList<QByteArray> { "--snapshot --check-motion" } << int(Interactive);
+    QTest::newRow("empty string") << QList<QByteArray> { "" } << int(Interactive);
+    QTest::newRow("empty strings around snapshot")
+        << QList<QByteArray> { "", "", "--snapshot", "" } << int(Snapshot);
+    QTest::newRow("snapshot repeated")
+        << QList<QByteArray> { "--snapshot", "--snapshot", "--snapshot" } << int(Snapshot);
+    QTest::newRow("snapshot after junk")
+        << QList<QByteArray> { "a", "--SNAPSHOT", "b", "--snapshot" } << int(Snapshot);
+    QTest::newRow("Qt's own style option")
+        << QList<QByteArray> { "-style", "nosuchstyle", "--snapshot" } << int(Snapshot);
+    QTest::newRow("motion wins over snapshot")
+        << QList<QByteArray> { "--snapshot", "--check-motion" } << int(MotionCheck);
+    QTest::newRow("motion repeated") << QList<QByteArray> { "--check-motion", "x", "--check-motion" }
                                      << int(MotionCheck);
-    QTest::newRow("100000 characters") << QList<QByteArray>{longText} << int(Interactive);
-    QTest::newRow("100000 characters, then snapshot") << QList<QByteArray>{longText, "--snapshot"}
-                                                      << int(Snapshot);
-    QTest::newRow("snapshot with 100000 characters appended") << QList<QByteArray>{"--snapshot" + longText}
-                                                              << int(Interactive);
-    QTest::newRow("2000 arguments, then snapshot") << (manyArguments + QList<QByteArray>{"--snapshot"})
-                                                   << int(Snapshot);
-    QTest::newRow("invalid UTF-8 alone") << QList<QByteArray>{"\xff\xfe\xfd"} << int(Interactive);
-    QTest::newRow("invalid UTF-8 appended to snapshot") << QList<QByteArray>{"--snapshot\xff"} << int(Interactive);
-    QTest::newRow("overlong hyphen") << QList<QByteArray>{"\xc0\xad-snapshot"} << int(Interactive);
-    QTest::newRow("invalid UTF-8, then snapshot") << QList<QByteArray>{"\x80", "--snapshot"} << int(Snapshot);
-    QTest::newRow("encoded surrogate, then motion") << QList<QByteArray>{"\xed\xa0\x80", "--check-motion"}
-                                                    << int(MotionCheck);
-    QTest::newRow("review with junk") << QList<QByteArray>{"x", "--tamrik-review", "--REVIEW", ""} << int(Review);
-    QTest::newRow("review and snapshot") << QList<QByteArray>{"--tamrik-review", "--snapshot"}
-                                         << int(ReviewSnapshot);
+    QTest::newRow("100000 characters") << QList<QByteArray> { longText } << int(Interactive);
+    QTest::newRow("100000 characters, then snapshot")
+        << QList<QByteArray> { longText, "--snapshot" } << int(Snapshot);
+    QTest::newRow("snapshot with 100000 characters appended")
+        << QList<QByteArray> { "--snapshot" + longText } << int(Interactive);
+    QTest::newRow("2000 arguments, then snapshot")
+        << (manyArguments + QList<QByteArray> { "--snapshot" }) << int(Snapshot);
+    QTest::newRow("invalid UTF-8 alone") << QList<QByteArray> { "\xff\xfe\xfd" } << int(Interactive);
+    QTest::newRow("invalid UTF-8 appended to snapshot")
+        << QList<QByteArray> { "--snapshot\xff" } << int(Interactive);
+    QTest::newRow("overlong hyphen") << QList<QByteArray> { "\xc0\xad-snapshot" } << int(Interactive);
+    QTest::newRow("invalid UTF-8, then snapshot")
+        << QList<QByteArray> { "\x80", "--snapshot" } << int(Snapshot);
+    QTest::newRow("encoded surrogate, then motion")
+        << QList<QByteArray> { "\xed\xa0\x80", "--check-motion" } << int(MotionCheck);
+    QTest::newRow("review with junk")
+        << QList<QByteArray> { "x", "--tamrik-review", "--REVIEW", "" } << int(Review);
+    QTest::newRow("review and snapshot")
+        << QList<QByteArray> { "--tamrik-review", "--snapshot" } << int(ReviewSnapshot);
     QTest::newRow("review, motion and snapshot")
-        << QList<QByteArray>{"--check-motion", "--tamrik-review", "--snapshot"} << int(ReviewMotion);
+        << QList<QByteArray> { "--check-motion", "--tamrik-review", "--snapshot" } << int(ReviewMotion);
     QTest::newRow("review with invalid UTF-8 appended, snapshot")
-        << QList<QByteArray>{"--tamrik-review\xff", "--snapshot"} << int(Snapshot);
+        << QList<QByteArray> { "--tamrik-review\xff", "--snapshot" } << int(Snapshot);
 }
 
 void tst_BadInput::commandLine()
@@ -268,14 +281,15 @@ void tst_BadInput::commandLine()
     switch (mode) {
     case Interactive:
         // An interactive run stays up until its window is closed.
-        QVERIFY2(!outcome.finished, QByteArray("ended with " + QByteArray::number(outcome.exitCode)).constData());
+        QVERIFY2(
+            !outcome.finished, QByteArray("ended with " + QByteArray::number(outcome.exitCode)).constData());
         QVERIFY2(files.isEmpty(), listing.constData());
         break;
     case Snapshot:
     case ReviewSnapshot: {
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 0);
-        QList<QByteArray> expected{"f MEROVANE_demo_ver_1.png"};
+        QList<QByteArray> expected { "f MEROVANE_demo_ver_1.png" };
         if (mode == ReviewSnapshot)
             expected.prepend("d tamrik-review");
         QCOMPARE(describe(files), describe(expected));
@@ -285,14 +299,16 @@ void tst_BadInput::commandLine()
     case MotionCheck:
     case ReviewMotion:
         QVERIFY(outcome.finished);
-        QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 2, QByteArray::number(outcome.exitCode).constData());
+        QVERIFY2(
+            outcome.exitCode == 0 || outcome.exitCode == 2, QByteArray::number(outcome.exitCode).constData());
         QVERIFY2(outcome.elapsedMs < 15000, QByteArray::number(outcome.elapsedMs).constData());
-        QCOMPARE(listing, describe(mode == ReviewMotion ? QList<QByteArray>{"d tamrik-review"} : QList<QByteArray>{}));
+        QCOMPARE(listing,
+            describe(mode == ReviewMotion ? QList<QByteArray> { "d tamrik-review" } : QList<QByteArray> {}));
         break;
     case Review: {
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 0);
-        QList<QByteArray> expected{"d tamrik-review"};
+        QList<QByteArray> expected { "d tamrik-review" };
         for (const QByteArray &name : reviewFiles())
             expected << "f tamrik-review/" + name;
         std::sort(expected.begin(), expected.end());
@@ -305,33 +321,35 @@ void tst_BadInput::commandLine()
 void tst_BadInput::reviewFolder_data()
 {
     QTest::addColumn<bool>("setVariable");
-    QTest::addColumn<QByteArray>("variable");   // relative to the temporary root unless it starts with "/"
-    QTest::addColumn<QByteArray>("prepared");   // "f NAME" makes a file, "d NAME" a folder, "ro NAME" a read-only mount
+    QTest::addColumn<QByteArray>("variable"); // relative to the temporary root unless it starts with "/"
+    QTest::addColumn<QByteArray>(
+        "prepared"); // "f NAME" makes a file, "d NAME" a folder, "ro NAME" a read-only mount
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("folder");     // where the files must land, relative to the root; empty: nowhere
+    QTest::addColumn<QByteArray>("folder"); // where the files must land, relative to the root; empty: nowhere
 
     const QByteArray withinLimits = longPath(200, 3900);
-    QTest::newRow("unset: the working folder") << false << QByteArray() << QByteArray() << 0
-                                               << QByteArrayLiteral("tamrik-review");
-    QTest::newRow("empty: as unset") << true << QByteArray() << QByteArray() << 0 << QByteArrayLiteral("tamrik-review");
+    QTest::newRow("unset: the working folder")
+        << false << QByteArray() << QByteArray() << 0 << QByteArrayLiteral("tamrik-review");
+    QTest::newRow("empty: as unset") << true << QByteArray() << QByteArray() << 0
+                                     << QByteArrayLiteral("tamrik-review");
     QTest::newRow("missing parents") << true << QByteArrayLiteral("a/b/c/out") << QByteArray() << 0
                                      << QByteArrayLiteral("a/b/c/out");
-    QTest::newRow("existing folder reused") << true << QByteArrayLiteral("out") << QByteArrayLiteral("d out") << 0
-                                            << QByteArrayLiteral("out");
+    QTest::newRow("existing folder reused")
+        << true << QByteArrayLiteral("out") << QByteArrayLiteral("d out") << 0 << QByteArrayLiteral("out");
     QTest::newRow("spaces and Vietnamese letters")
         << true << QByteArrayLiteral("thư mục/bản xem thử ảnh") << QByteArray() << 0
         << QByteArrayLiteral("thư mục/bản xem thử ảnh");
     QTest::newRow("not valid UTF-8") << true << QByteArrayLiteral("out-\xff\xfe") << QByteArray() << 3
                                      << QByteArray();
     QTest::newRow("3900 bytes long") << true << withinLimits << QByteArray() << 0 << withinLimits;
-    QTest::newRow("a file where the folder should be") << true << QByteArrayLiteral("out") << QByteArrayLiteral("f out")
-                                                       << 3 << QByteArray();
-    QTest::newRow("a file where a parent should be") << true << QByteArrayLiteral("p/out")
-                                                     << QByteArrayLiteral("f p") << 3 << QByteArray();
-    QTest::newRow("under /proc, where nothing can be made") << true << QByteArrayLiteral("/proc/self/out")
-                                                            << QByteArray() << 3 << QByteArray();
-    QTest::newRow("read-only file system") << true << QByteArrayLiteral("ro/out") << QByteArrayLiteral("ro ro") << 3
-                                           << QByteArray();
+    QTest::newRow("a file where the folder should be")
+        << true << QByteArrayLiteral("out") << QByteArrayLiteral("f out") << 3 << QByteArray();
+    QTest::newRow("a file where a parent should be")
+        << true << QByteArrayLiteral("p/out") << QByteArrayLiteral("f p") << 3 << QByteArray();
+    QTest::newRow("under /proc, where nothing can be made")
+        << true << QByteArrayLiteral("/proc/self/out") << QByteArray() << 3 << QByteArray();
+    QTest::newRow("read-only file system")
+        << true << QByteArrayLiteral("ro/out") << QByteArrayLiteral("ro ro") << 3 << QByteArray();
     QTest::newRow("a name of 300 bytes") << true << QByteArray(300, 'n') << QByteArray() << 3 << QByteArray();
     QTest::newRow("longer than PATH_MAX") << true << longPath(200, 5000) << QByteArray() << 3 << QByteArray();
 }
@@ -362,14 +380,14 @@ void tst_BadInput::reviewFolder()
             QSKIP("mounting a file system is not permitted here");
         mountPoint = root.filePath(QString::fromUtf8(prepared.mid(3)));
         QVERIFY(QDir().mkpath(mountPoint));
-        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                             QStringLiteral("-o"), QStringLiteral("ro,size=1m"),
-                                                             QStringLiteral("tmpfs"), mountPoint}),
-                 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                     { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                         QStringLiteral("ro,size=1m"), QStringLiteral("tmpfs"), mountPoint }),
+            0);
     }
     const auto unmount = qScopeGuard([&mountPoint] {
         if (!mountPoint.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {mountPoint});
+            QProcess::execute(QStringLiteral("umount"), { mountPoint });
     });
     const QList<QByteArray> before = listTree(root.path());
 
@@ -378,16 +396,18 @@ void tst_BadInput::reviewFolder()
     QProcess process;
     process.setWorkingDirectory(root.path());
     process.setProcessEnvironment(childEnvironment(m_runtimeDir.path()));
-    QList<QByteArray> arguments{"--tamrik-review"};
+    QList<QByteArray> arguments { "--tamrik-review" };
     if (setVariable) {
-        const QByteArray value = variable.startsWith('/') || variable.isEmpty() ? variable : rootPath + '/' + variable;
-        const QString script = QStringLiteral("TAMRIK_REVIEW_OUTPUT=\"$(printf '%1')\" exec \"$0\" --tamrik-review")
-                                   .arg(QString::fromLatin1(printfEscaped(value)));
+        const QByteArray value
+            = variable.startsWith('/') || variable.isEmpty() ? variable : rootPath + '/' + variable;
+        const QString script
+            = QStringLiteral("TAMRIK_REVIEW_OUTPUT=\"$(printf '%1')\" exec \"$0\" --tamrik-review")
+                  .arg(QString::fromLatin1(printfEscaped(value)));
         process.setProgram(QStringLiteral("/bin/sh"));
-        process.setArguments({QStringLiteral("-c"), script, QStringLiteral(MEROVANE_EXECUTABLE)});
+        process.setArguments({ QStringLiteral("-c"), script, QStringLiteral(MEROVANE_EXECUTABLE) });
     } else {
         process.setProgram(QStringLiteral(MEROVANE_EXECUTABLE));
-        process.setArguments({QStringLiteral("--tamrik-review")});
+        process.setArguments({ QStringLiteral("--tamrik-review") });
     }
     process.start();
     QVERIFY(process.waitForStarted());
@@ -400,7 +420,8 @@ void tst_BadInput::reviewFolder()
     for (const QByteArray &entry : created) {
         const QByteArray path = entry.mid(2);
         const bool inFolder = !folder.isEmpty() && (path == folder || path.startsWith(folder + '/'));
-        const bool parentFolder = entry.startsWith("d ") && !folder.isEmpty() && folder.startsWith(path + '/');
+        const bool parentFolder
+            = entry.startsWith("d ") && !folder.isEmpty() && folder.startsWith(path + '/');
         if (!inFolder && !parentFolder)
             outside << entry;
     }
@@ -409,13 +430,15 @@ void tst_BadInput::reviewFolder()
     if (exitCode == 0) {
         const QList<QByteArray> after = listTree(root.path());
         for (const QByteArray &name : reviewFiles())
-            QVERIFY2(after.contains("f " + folder + '/' + name), describe({folder + '/' + name}).constData());
+            QVERIFY2(
+                after.contains("f " + folder + '/' + name), describe({ folder + '/' + name }).constData());
         // The frames are whole pictures (read back where the name is readable
         // through QString).
         if (isUtf8(folder)) {
             for (const QByteArray &name : reviewFiles()) {
                 if (name.startsWith("frame-"))
-                    QCOMPARE(QImage(QFile::decodeName(rootPath + '/' + folder + '/' + name)).size(), QSize(960, 640));
+                    QCOMPARE(QImage(QFile::decodeName(rootPath + '/' + folder + '/' + name)).size(),
+                        QSize(960, 640));
             }
         }
     }

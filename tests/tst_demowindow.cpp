@@ -15,8 +15,7 @@ namespace {
 
 // Counts the mouse events that reach it, so a test can tell whether the
 // window's filter consumed them.
-template <typename Base>
-class Recording : public Base
+template <typename Base> class Recording : public Base
 {
 public:
     using Base::Base;
@@ -110,7 +109,7 @@ void tst_DemoWindow::leftPressDrags()
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     auto *widget = target == QLatin1String("status") ? static_cast<QWidget *>(f.status)
-                                                      : static_cast<QWidget *>(f.central);
+                                                     : static_cast<QWidget *>(f.central);
     const QPoint local = target == QLatin1String("status") ? f.status->rect().center() : QPoint(150, 250);
     const QPoint start = f.window.pos();
     const QPoint pressGlobal = widget->mapToGlobal(local);
@@ -119,7 +118,7 @@ void tst_DemoWindow::leftPressDrags()
     // The filter consumed the press: the widget never saw it.
     QCOMPARE(f.central->presses + f.status->presses, 0);
 
-    for (const QPoint delta : {QPoint(30, 20), QPoint(-45, 60)}) {
+    for (const QPoint delta : { QPoint(30, 20), QPoint(-45, 60) }) {
         QTest::mouseMove(widget, widget->mapFromGlobal(pressGlobal + delta));
         QTRY_COMPARE(f.window.pos(), start + delta);
         // The grabbed point stays under the cursor.
@@ -127,7 +126,8 @@ void tst_DemoWindow::leftPressDrags()
     }
 
     const QPoint end = f.window.pos();
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(pressGlobal + QPoint(-45, 60)));
+    QTest::mouseRelease(
+        widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(pressGlobal + QPoint(-45, 60)));
     // The release is not consumed: the widget the drag began on receives it.
     QCOMPARE(target == QLatin1String("status") ? f.status->releases : f.central->releases, 1);
     QTest::mouseMove(widget, widget->mapFromGlobal(pressGlobal + QPoint(100, 100)));
@@ -218,13 +218,12 @@ void tst_DemoWindow::moveWithoutLeftButtonEndsDrag()
     // A move that arrives without the left button (its release was lost)
     // ends the drag and is not consumed.
     QMouseEvent plainMove(QEvent::MouseMove, QPointF(local + QPoint(5, 5)),
-                          QPointF(f.central->mapToGlobal(local + QPoint(5, 5))), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
+        QPointF(f.central->mapToGlobal(local + QPoint(5, 5))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QVERIFY(!f.window.eventFilter(f.central, &plainMove));
 
     QMouseEvent leftMove(QEvent::MouseMove, QPointF(local + QPoint(30, 30)),
-                         QPointF(f.central->mapToGlobal(local + QPoint(30, 30))), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QPointF(f.central->mapToGlobal(local + QPoint(30, 30))), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
     QVERIFY(!f.window.eventFilter(f.central, &leftMove));
     QCOMPARE(f.window.pos(), start);
     QTest::mouseRelease(f.central, Qt::LeftButton, Qt::NoModifier, local);
@@ -240,15 +239,17 @@ void tst_DemoWindow::otherButtonReleaseEndsDrag()
     QTest::mouseMove(f.central, f.central->mapFromGlobal(global + QPoint(10, 0)));
     QTRY_COMPARE(f.window.pos(), QPoint(110, 100));
 
-    QMouseEvent rightRelease(QEvent::MouseButtonRelease, QPointF(f.central->mapFromGlobal(global + QPoint(10, 0))),
-                             QPointF(global + QPoint(10, 0)), Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent rightRelease(QEvent::MouseButtonRelease,
+        QPointF(f.central->mapFromGlobal(global + QPoint(10, 0))), QPointF(global + QPoint(10, 0)),
+        Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
     QVERIFY(!f.window.eventFilter(f.central, &rightRelease));
 
     QMouseEvent leftMove(QEvent::MouseMove, QPointF(0, 0), QPointF(global + QPoint(60, 60)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoModifier);
     QVERIFY(!f.window.eventFilter(f.central, &leftMove));
     QCOMPARE(f.window.pos(), QPoint(110, 100));
-    QTest::mouseRelease(f.central, Qt::LeftButton, Qt::NoModifier, f.central->mapFromGlobal(global + QPoint(10, 0)));
+    QTest::mouseRelease(
+        f.central, Qt::LeftButton, Qt::NoModifier, f.central->mapFromGlobal(global + QPoint(10, 0)));
 }
 
 void tst_DemoWindow::otherTopLevelWindowsAreLeftAlone()

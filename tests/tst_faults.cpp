@@ -28,14 +28,15 @@ public:
         : m_path(path)
     {
         QDir().mkpath(path);
-        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                               QStringLiteral("-o"), options, QStringLiteral("tmpfs"),
-                                                               path}) == 0;
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                            QStringLiteral("tmpfs"), path })
+            == 0;
     }
     ~ScratchMount()
     {
         if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_path});
+            QProcess::execute(QStringLiteral("umount"), { m_path });
     }
     bool isMounted() const { return m_mounted; }
 
@@ -52,7 +53,7 @@ bool canMount()
 
 QStringList framesIn(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("frame-*.png")}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({ QStringLiteral("frame-*.png") }, QDir::Files, QDir::Name);
 }
 
 // Fills a file system to its last byte.
@@ -62,8 +63,7 @@ void fill(const QString &folder)
     if (!filler.open(QIODevice::WriteOnly))
         return;
     const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    while (filler.write(block) == block.size() && filler.flush()) { }
 }
 
 } // namespace
@@ -93,17 +93,24 @@ void tst_Faults::initTestCase()
 
 void tst_Faults::fullDisk_data()
 {
-    QTest::addColumn<QString>("mode");     // "--snapshot" or "--tamrik-review"
-    QTest::addColumn<QString>("limit");    // "tmpfs:OPTIONS", "fsize:BLOCKS" (512 bytes), or "report:full"
+    QTest::addColumn<QString>("mode"); // "--snapshot" or "--tamrik-review"
+    QTest::addColumn<QString>("limit"); // "tmpfs:OPTIONS", "fsize:BLOCKS" (512 bytes), or "report:full"
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("snapshot, 64 KiB file system") << "--snapshot" << "tmpfs:size=64k" << 1;
-    QTest::newRow("snapshot, file size limit 64 KiB") << "--snapshot" << "fsize:128" << 1;
-    QTest::newRow("review, 64 KiB file system") << "--tamrik-review" << "tmpfs:size=64k" << 3;
-    QTest::newRow("review, room for a few frames") << "--tamrik-review" << "tmpfs:size=2m" << 3;
-    QTest::newRow("review, file size limit 64 KiB") << "--tamrik-review" << "fsize:128" << 3;
-    QTest::newRow("review, no file left for the report") << "--tamrik-review" << "tmpfs:size=256m,nr_inodes=27" << 4;
-    QTest::newRow("review, report opened on a full disk") << "--tamrik-review" << "report:full" << 4;
+    QTest::newRow("snapshot, 64 KiB file system") << "--snapshot"
+                                                  << "tmpfs:size=64k" << 1;
+    QTest::newRow("snapshot, file size limit 64 KiB") << "--snapshot"
+                                                      << "fsize:128" << 1;
+    QTest::newRow("review, 64 KiB file system") << "--tamrik-review"
+                                                << "tmpfs:size=64k" << 3;
+    QTest::newRow("review, room for a few frames") << "--tamrik-review"
+                                                   << "tmpfs:size=2m" << 3;
+    QTest::newRow("review, file size limit 64 KiB") << "--tamrik-review"
+                                                    << "fsize:128" << 3;
+    QTest::newRow("review, no file left for the report") << "--tamrik-review"
+                                                         << "tmpfs:size=256m,nr_inodes=27" << 4;
+    QTest::newRow("review, report opened on a full disk") << "--tamrik-review"
+                                                          << "report:full" << 4;
 }
 
 void tst_Faults::fullDisk()
@@ -134,7 +141,8 @@ void tst_Faults::fullDisk()
             fullMount.reset(new ScratchMount(fullFolder, QStringLiteral("size=64k")));
             QVERIFY(fullMount->isMounted());
             fill(fullFolder);
-            QVERIFY(QFile::link(fullFolder + QStringLiteral("/runtime.json"), folder + QStringLiteral("/runtime.json")));
+            QVERIFY(QFile::link(
+                fullFolder + QStringLiteral("/runtime.json"), folder + QStringLiteral("/runtime.json")));
         } else {
             mount.reset(new ScratchMount(folder, limit.mid(6)));
         }
@@ -147,8 +155,9 @@ void tst_Faults::fullDisk()
     if (review)
         env.insert(QStringLiteral("TAMRIK_REVIEW_OUTPUT"), folder);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), shellPrefix + QStringLiteral("exec \"$0\" \"$1\""),
-                                              QStringLiteral(MEROVANE_EXECUTABLE), mode});
+    process.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), shellPrefix + QStringLiteral("exec \"$0\" \"$1\""),
+            QStringLiteral(MEROVANE_EXECUTABLE), mode });
     QVERIFY(process.waitForStarted());
     QVERIFY2(process.waitForFinished(60000), "the run did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -183,7 +192,8 @@ void tst_Faults::fullDisk()
 void tst_Faults::brokenResources_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::newRow("truncated artwork and icon, broken fonts") << QStringLiteral(MEROVANE_BROKENART_EXECUTABLE);
+    QTest::newRow("truncated artwork and icon, broken fonts")
+        << QStringLiteral(MEROVANE_BROKENART_EXECUTABLE);
     QTest::newRow("no resources at all") << QStringLiteral(MEROVANE_NORESOURCES_EXECUTABLE);
 }
 
@@ -194,7 +204,7 @@ void tst_Faults::brokenResources()
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.setProcessEnvironment(childEnvironment(m_runtimeDir.path()));
-    process.start(program, {QStringLiteral("--snapshot")});
+    process.start(program, { QStringLiteral("--snapshot") });
     QVERIFY(process.waitForStarted());
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -214,11 +224,13 @@ void tst_Faults::reviewUsesNoNetwork()
     process.setWorkingDirectory(dir.path());
     QProcessEnvironment env = childEnvironment(m_runtimeDir.path());
     // LeakSanitizer cannot run under ptrace; the other checks still do.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+        env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(env);
-    process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
-                           QStringLiteral("trace=socket,connect,bind,sendto,sendmsg"), QStringLiteral("-o"), log,
-                           QStringLiteral(MEROVANE_EXECUTABLE), QStringLiteral("--tamrik-review")});
+    process.start(strace,
+        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+            QStringLiteral("trace=socket,connect,bind,sendto,sendmsg"), QStringLiteral("-o"), log,
+            QStringLiteral(MEROVANE_EXECUTABLE), QStringLiteral("--tamrik-review") });
     QVERIFY(process.waitForStarted());
     QVERIFY(process.waitForFinished(90000));
     const QByteArray errors = process.readAllStandardError();
@@ -235,16 +247,18 @@ void tst_Faults::reviewUsesNoNetwork()
     // name-service cache and the D-Bus system bus. (Qt's network bearer
     // plugins, which WebKit's network access brings in, open internet
     // datagram sockets only to ask the kernel about interfaces.)
-    const QRegularExpression internet(QStringLiteral("socket\\(AF_INET6?, SOCK_STREAM|sa_family=AF_INET6?[,}]"));
+    const QRegularExpression internet(
+        QStringLiteral("socket\\(AF_INET6?, SOCK_STREAM|sa_family=AF_INET6?[,}]"));
     const QRegularExpression connect(QStringLiteral("connect\\(\\d+, \\{sa_family=(\\w+)(.*)"));
-    const QRegularExpression local(
-        QStringLiteral("sun_path=@?\"(/tmp/\\.X11-unix/X\\d+|/var/run/nscd/socket|/run/dbus/system_bus_socket)\""));
+    const QRegularExpression local(QStringLiteral(
+        "sun_path=@?\"(/tmp/\\.X11-unix/X\\d+|/var/run/nscd/socket|/run/dbus/system_bus_socket)\""));
     QStringList offending;
     for (const QString &call : calls) {
         if (internet.match(call).hasMatch())
             offending << call;
         const QRegularExpressionMatch match = connect.match(call);
-        if (match.hasMatch() && (match.captured(1) != QLatin1String("AF_UNIX") || !local.match(call).hasMatch()))
+        if (match.hasMatch()
+            && (match.captured(1) != QLatin1String("AF_UNIX") || !local.match(call).hasMatch()))
             offending << call;
     }
     QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));

@@ -1,3 +1,5 @@
+#include "programprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,26 +16,14 @@ namespace {
 const char kOutputVariable[] = "TAMRIK_REVIEW_OUTPUT";
 const char kUnset[] = "<unset>";
 
-// Runs the real program offscreen in a folder, with the review's variable
-// set to the value given (or removed), and returns its exit code; -1 when it
-// did not end in time.
-int runProgram(const QString &folder, const QStringList &arguments, const QString &output = kUnset)
+// The real program in a folder, with the review's variable set to the value
+// given, or removed.
+int runInFolder(const QString &folder, const QStringList &arguments, const QString &output = kUnset)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QLatin1String(kOutputVariable));
+    QProcessEnvironment env = programEnvironment();
     if (output != QLatin1String(kUnset))
         env.insert(QLatin1String(kOutputVariable), output);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MEROVANE_EXECUTABLE), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    return runProgram(folder, arguments, env);
 }
 
 QByteArray readAll(const QString &path)
@@ -108,7 +98,7 @@ void tst_ReviewProcess::fullReview()
 {
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("fresh/review"));
-    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--tamrik-review") }, output), 0);
+    QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--tamrik-review") }, output), 0);
     QCOMPARE(files(output), completeOutput());
 
     for (const QString &name : frameNames(24)) {
@@ -160,7 +150,7 @@ void tst_ReviewProcess::fullReview()
     QVERIFY(unique.isDouble());
     QVERIFY(unique.toInt() > 1 && unique.toInt() <= 24);
     QCOMPARE(report.value(QStringLiteral("background_animated")), QJsonValue(true));
-    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--check-motion") }), 0);
+    QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--check-motion") }), 0);
 
     // The launcher's visible buttons in walk order (the status lines and the
     // news may stand between them); the hidden ones are left out.
@@ -185,9 +175,9 @@ void tst_ReviewProcess::fullReview()
     QCOMPARE(texts.size(), 12);
     QCOMPARE(texts.at(0), QStringLiteral("Đang kiểm tra phiên bản client"));
     QCOMPARE(texts.at(2), QStringLiteral("Đang kết nối máy chủ cập nhật…"));
-    for (const QString &headline : { QStringLiteral("Khai mở tính năng Liên Đấu"),
-             QStringLiteral("Lịch Công Thành Chiến tuần này"), QStringLiteral("Quà tặng tân thủ"),
-             QStringLiteral("Hướng dẫn tải và cài đặt") })
+    for (const QString &headline :
+        { QStringLiteral("Khai mở tính năng Liên Đấu"), QStringLiteral("Lịch Công Thành Chiến tuần này"),
+            QStringLiteral("Quà tặng tân thủ"), QStringLiteral("Hướng dẫn tải và cài đặt") })
         QVERIFY2(texts.at(5).contains(headline), qPrintable(texts.at(5)));
     QVERIFY(texts.at(5).startsWith(snippet));
 }
@@ -220,7 +210,7 @@ void tst_ReviewProcess::outputFolder()
     }
     const bool rootHadReport = QFile::exists(QStringLiteral("/runtime.json"));
 
-    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--tamrik-review") }, value), 0);
+    QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--tamrik-review") }, value), 0);
     QStringList expected = completeOutput();
     if (reused)
         expected.insert(expected.indexOf(QStringLiteral("runtime.json")), QStringLiteral("notes.txt"));
@@ -272,7 +262,7 @@ void tst_ReviewProcess::failures()
             QVERIFY(QFile::link(QStringLiteral("/dev/full"), output + QStringLiteral("/frame-005.png")));
     }
 
-    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--tamrik-review") }, output), expectedCode);
+    QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--tamrik-review") }, output), expectedCode);
     QCOMPARE(files(output), expectedFiles);
     if (setUp == QLatin1String("proc"))
         QVERIFY(!QFileInfo::exists(output));
@@ -307,7 +297,7 @@ void tst_ReviewProcess::withOtherSwitches()
     // seeing the overlay move.
     const int expectedCode = 0;
 
-    QCOMPARE(runProgram(dir.path(), arguments), expectedCode);
+    QCOMPARE(runInFolder(dir.path(), arguments), expectedCode);
     // The review object was made and its folder created before the entry
     // chose the mode; its start never came.
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("tamrik-review"))).isDir());
@@ -331,23 +321,10 @@ void tst_ReviewProcess::unrecognisedSwitch()
 {
     QFETCH(QString, argument);
     QTemporaryDir dir;
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QLatin1String(kOutputVariable));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MEROVANE_EXECUTABLE), { argument });
-    QVERIFY(process.waitForStarted());
     // An interactive run stays up, and a review would have made its folder
     // at once.
-    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(staysInteractive(dir.path(), { argument }));
     QVERIFY(QDir(dir.path()).isEmpty());
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
 }
 
 QTEST_MAIN(tst_ReviewProcess)

@@ -1,4 +1,5 @@
 #include "demowindow.h"
+#include "programprocess.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -9,28 +10,9 @@
 
 namespace {
 
-// Runs the real program in a folder and returns its exit code, or -1 when it
-// did not end within the time given.
-int runProgram(const QString &folder, const QStringList &arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("TAMRIK_REVIEW_OUTPUT"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MEROVANE_EXECUTABLE), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-
 QStringList snapshotFiles(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("MEROVANE_demo_ver_*.png")}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({ QStringLiteral("MEROVANE_demo_ver_*.png") }, QDir::Files, QDir::Name);
 }
 
 void touch(const QString &path)
@@ -83,9 +65,11 @@ void tst_Startup::windowAfterStartUp()
     QVERIFY(ui.rbtnResolution1024->isChecked());
     QVERIFY(!ui.rbtnResolution800->isChecked());
 
-    const QImage expected = QImage(QStringLiteral(":/theme/icon.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage expected
+        = QImage(QStringLiteral(":/theme/icon.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!expected.isNull());
-    const QImage icon = window.windowIcon().pixmap(256, 256).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage icon
+        = window.windowIcon().pixmap(256, 256).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(icon, expected);
 
     window.show();
@@ -97,11 +81,11 @@ void tst_Startup::snapshotNumbering_data()
 {
     QTest::addColumn<QList<int>>("present");
     QTest::addColumn<int>("expected");
-    QTest::newRow("empty folder") << QList<int>{} << 1;
-    QTest::newRow("after the first") << QList<int>{1} << 2;
-    QTest::newRow("fills a gap") << QList<int>{1, 3} << 2;
-    QTest::newRow("two digits, no leading zero") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << 10;
-    QTest::newRow("a zero-padded name is another name") << QList<int>{} << 1;
+    QTest::newRow("empty folder") << QList<int> {} << 1;
+    QTest::newRow("after the first") << QList<int> { 1 } << 2;
+    QTest::newRow("fills a gap") << QList<int> { 1, 3 } << 2;
+    QTest::newRow("two digits, no leading zero") << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 } << 10;
+    QTest::newRow("a zero-padded name is another name") << QList<int> {} << 1;
 }
 
 void tst_Startup::snapshotNumbering()
@@ -116,7 +100,7 @@ void tst_Startup::snapshotNumbering()
         touch(dir.filePath(QStringLiteral("MEROVANE_demo_ver_01.png")));
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
 
-    QCOMPARE(runProgram(dir.path(), {QStringLiteral("--snapshot")}), 0);
+    QCOMPARE(runProgram(dir.path(), { QStringLiteral("--snapshot") }), 0);
 
     const QString name = QStringLiteral("MEROVANE_demo_ver_%1.png").arg(expected);
     QStringList after = QDir(dir.path()).entryList(QDir::Files);
@@ -129,14 +113,15 @@ void tst_Startup::snapshotNumbering()
 void tst_Startup::snapshotPicture()
 {
     QTemporaryDir dir;
-    QCOMPARE(runProgram(dir.path(), {QStringLiteral("first"), QStringLiteral("--snapshot"), QStringLiteral("x")}),
-             0);
+    QCOMPARE(runProgram(
+                 dir.path(), { QStringLiteral("first"), QStringLiteral("--snapshot"), QStringLiteral("x") }),
+        0);
     const QImage picture = QImage(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png")))
                                .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), QSize(960, 640));
     QVERIFY(picture.hasAlphaChannel());
     // The window's shape: see-through corners, an opaque body.
-    for (const QPoint corner : {QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639)})
+    for (const QPoint corner : { QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639) })
         QCOMPARE(qAlpha(picture.pixel(corner)), 0);
     QCOMPARE(qAlpha(picture.pixel(480, 527)), 255);
 }
@@ -148,7 +133,7 @@ void tst_Startup::snapshotIntoUnwritableFolder()
     const QStringList before = snapshotFiles(folder);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(runProgram(folder, {QStringLiteral("--snapshot")}), 1);
+    QCOMPARE(runProgram(folder, { QStringLiteral("--snapshot") }), 1);
     QVERIFY(clock.elapsed() < 20000);
     QCOMPARE(snapshotFiles(folder), before);
 }
@@ -167,21 +152,8 @@ void tst_Startup::unrecognisedSwitchesRunInteractively()
 {
     QFETCH(QString, argument);
     QTemporaryDir dir;
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MEROVANE_EXECUTABLE), {argument});
-    QVERIFY(process.waitForStarted());
-    // An interactive run stays up until its window is closed.
-    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(staysInteractive(dir.path(), { argument }));
     QVERIFY(snapshotFiles(dir.path()).isEmpty());
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
 }
 
 QTEST_MAIN(tst_Startup)

@@ -57,7 +57,7 @@ void tst_WindowShape::cornersAreSeeThrough()
     qInfo("screenshot: %s", qPrintable(shot));
 
     const QPoint origin = window.geometry().topLeft();
-    for (const QPoint corner : {QPoint(1, 1), QPoint(958, 1), QPoint(1, 638), QPoint(958, 638)})
+    for (const QPoint corner : { QPoint(1, 1), QPoint(958, 1), QPoint(1, 638), QPoint(958, 638) })
         QCOMPARE(QColor(screen.pixel(origin + corner)), QColor(255, 0, 255));
     // The body covers the backdrop.
     QVERIFY(QColor(screen.pixel(origin + QPoint(480, 527))) != QColor(255, 0, 255));
@@ -81,28 +81,28 @@ void tst_WindowShape::realDragMovesWindow()
 
     // Press on the artwork left of the buttons, drag by (120, 90) in steps.
     const QPoint grab = window.mapToGlobal(QPoint(200, 300));
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y())}));
+    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()) }));
     QTest::qWait(100);
-    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QVERIFY(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
     for (int step = 1; step <= 6; ++step) {
         QTest::qWait(40);
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(grab.x() + 20 * step),
-                         QString::number(grab.y() + 15 * step)}));
+        QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(grab.x() + 20 * step),
+            QString::number(grab.y() + 15 * step) }));
     }
     QTest::qWait(100);
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
     QTRY_COMPARE(window.pos(), QPoint(170, 150));
 
     // After the release, moving the mouse leaves the window where it is.
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    QVERIFY(xdotool({ QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10") }));
     QTest::qWait(200);
     QCOMPARE(window.pos(), QPoint(170, 150));
 
     // A press on a radio button is a click, not a drag.
     const QPoint small = ui.rbtnResolution800->mapToGlobal(QPoint(10, 15));
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(small.x()), QString::number(small.y())}));
+    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(small.x()), QString::number(small.y()) }));
     QTest::qWait(100);
-    QVERIFY(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
     QTRY_VERIFY(ui.rbtnResolution800->isChecked());
     QVERIFY(!ui.rbtnResolution1024->isChecked());
     QCOMPARE(window.pos(), QPoint(170, 150));

@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(QRectF(canvas.rect()), QPixmap(QStringLiteral(":/merovane/background-v1.png")), QRectF());
+        painter.drawPixmap(
+            QRectF(canvas.rect()), QPixmap(QStringLiteral(":/merovane/background-v1.png")), QRectF());
     }
     auto *label = new QLabel(central);
     label->setGeometry(central->rect());

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QWidget>
 
 QString nextSnapshotFileName()

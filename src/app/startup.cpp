@@ -48,15 +48,14 @@ QLabel *buildLauncher(DemoWindow *window, Ui_Updater *ui)
     ui->setupUi(window);
     installBackgroundFrame(ui->centralWidget);
 
-    auto *background = ui->centralWidget->findChild<QLabel *>(QStringLiteral("merovaneFrame"),
-                                                               Qt::FindChildrenRecursively);
+    auto *background = ui->centralWidget->findChild<QLabel *>(
+        QStringLiteral("merovaneFrame"), Qt::FindChildrenRecursively);
     if (!background || background->pixmap(Qt::ReturnByValue).isNull())
         return nullptr;
 
     // Owned by the label.
     new LauncherPreviewMotion(background, QRegion(background->pixmap(Qt::ReturnByValue).mask()),
-                              ui->btnStartGame->geometry(),
-                              QColor(QStringLiteral("#f6b94f")), false);
+        ui->btnStartGame->geometry(), QColor(QStringLiteral("#f6b94f")), false);
 
     const auto savedStyleSheets = saveButtonStyleSheets(window);
     setupDemoInteractions(window, ui, QStringLiteral("#eeb245"));
