@@ -1,4 +1,5 @@
 #include "demowindow.h"
+#include "realinput.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -19,11 +20,6 @@ private slots:
 };
 
 namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 QWidget *visibleTip()
 {
@@ -48,10 +44,7 @@ int differingPixels(const QImage &a, const QImage &b, const QRect &area)
 
 void tst_DemoToast::autoTrainClickShowsItsMessage()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (run through run-xvfb.sh)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed");
+    SKIP_UNLESS_REAL_INPUT();
     registerApplicationFonts();
 
     DemoWindow window;
@@ -65,8 +58,7 @@ void tst_DemoToast::autoTrainClickShowsItsMessage()
 
     QPushButton *button = ui.btnBatAuto;
     const QPoint target = button->mapToGlobal(button->rect().center());
-    QVERIFY(
-        xdotool({ QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()) }));
+    QVERIFY(movePointer(target));
     QTest::qWait(100);
     const QRect buttonOnScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();

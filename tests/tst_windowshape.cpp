@@ -1,4 +1,5 @@
 #include "demowindow.h"
+#include "realinput.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -16,15 +17,6 @@ private slots:
     void cornersAreSeeThrough();
     void realDragMovesWindow();
 };
-
-namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-} // namespace
 
 void tst_WindowShape::cornersAreSeeThrough()
 {
@@ -65,10 +57,7 @@ void tst_WindowShape::cornersAreSeeThrough()
 
 void tst_WindowShape::realDragMovesWindow()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (run through run-xvfb.sh)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed");
+    SKIP_UNLESS_REAL_INPUT();
     registerApplicationFonts();
 
     DemoWindow window;
@@ -81,26 +70,25 @@ void tst_WindowShape::realDragMovesWindow()
 
     // Press on the artwork left of the buttons, drag by (120, 90) in steps.
     const QPoint grab = window.mapToGlobal(QPoint(200, 300));
-    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()) }));
+    QVERIFY(movePointer(grab));
     QTest::qWait(100);
     QVERIFY(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
     for (int step = 1; step <= 6; ++step) {
         QTest::qWait(40);
-        QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(grab.x() + 20 * step),
-            QString::number(grab.y() + 15 * step) }));
+        QVERIFY(movePointer(grab + QPoint(20 * step, 15 * step)));
     }
     QTest::qWait(100);
     QVERIFY(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
     QTRY_COMPARE(window.pos(), QPoint(170, 150));
 
     // After the release, moving the mouse leaves the window where it is.
-    QVERIFY(xdotool({ QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10") }));
+    QVERIFY(movePointer(QPoint(10, 10)));
     QTest::qWait(200);
     QCOMPARE(window.pos(), QPoint(170, 150));
 
     // A press on a radio button is a click, not a drag.
     const QPoint small = ui.rbtnResolution800->mapToGlobal(QPoint(10, 15));
-    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(small.x()), QString::number(small.y()) }));
+    QVERIFY(movePointer(small));
     QTest::qWait(100);
     QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
     QTRY_VERIFY(ui.rbtnResolution800->isChecked());

@@ -1,0 +1,29 @@
+#pragma once
+
+// Real input in a real X server, for the tests run through run-xvfb.sh.
+
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QtTest>
+
+// Skips the test unless it runs on a real X server with xdotool at hand.
+#define SKIP_UNLESS_REAL_INPUT()                                                                             \
+    do {                                                                                                     \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                                         \
+            QSKIP("needs a real X server (run through run-xvfb.sh)");                                        \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                             \
+            QSKIP("xdotool is not installed");                                                               \
+    } while (false)
+
+inline bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// Moves the real pointer to a point on the screen.
+inline bool movePointer(const QPoint &global)
+{
+    return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
+}
