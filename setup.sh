@@ -58,11 +58,16 @@ run)
     fi
     # No display: run the unattended review offscreen instead.
     out="$PWD/$build/offscreen/tamrik-review"
+    log="$PWD/$build/offscreen/review.log"
+    mkdir -p "$(dirname "$log")"
     status=0
-    TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review || status=$?
+    # Qt's own messages (the form names pictures its hidden labels never
+    # show) go to a log rather than the terminal.
+    TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review 2>"$log" || status=$?
     echo "No display found: ran the launcher's review offscreen (exit code $status)."
     echo "Frames: $out/frame-000.png to frame-023.png"
     echo "Report: $out/runtime.json"
+    echo "Qt's messages: $log"
     exit "$status"
     ;;
 test)
