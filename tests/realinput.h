@@ -2,6 +2,10 @@
 
 // Real input in a real X server, for the tests run through run-xvfb.sh.
 
+#include "demowindow.h"
+#include "startup.h"
+#include "ui_updater.h"
+
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,4 +30,15 @@ inline bool xdotool(const QStringList &arguments)
 inline bool movePointer(const QPoint &global)
 {
     return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
+}
+
+// Builds the real launcher and shows it with its top-left corner at the given
+// screen point; false when it could not be built or did not get there.
+inline bool showLauncherAt(DemoWindow *window, Ui_Updater *ui, const QPoint &topLeft)
+{
+    if (!buildLauncher(window, ui))
+        return false;
+    window->move(topLeft);
+    window->show();
+    return QTest::qWaitForWindowExposed(window) && QTest::qWaitFor([&] { return window->pos() == topLeft; });
 }

@@ -49,11 +49,7 @@ void tst_DemoToast::autoTrainClickShowsItsMessage()
 
     DemoWindow window;
     Ui_Updater ui;
-    QVERIFY(buildLauncher(&window, &ui));
-    window.move(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.pos(), QPoint(100, 100));
+    QVERIFY(showLauncherAt(&window, &ui, QPoint(100, 100)));
     QTest::qWait(300);
 
     QPushButton *button = ui.btnBatAuto;

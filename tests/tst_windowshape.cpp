@@ -37,10 +37,7 @@ void tst_WindowShape::cornersAreSeeThrough()
 
     DemoWindow window;
     Ui_Updater ui;
-    QVERIFY(buildLauncher(&window, &ui));
-    window.move(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showLauncherAt(&window, &ui, QPoint(100, 100)));
     QTest::qWait(800);
 
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -62,11 +59,7 @@ void tst_WindowShape::realDragMovesWindow()
 
     DemoWindow window;
     Ui_Updater ui;
-    QVERIFY(buildLauncher(&window, &ui));
-    window.move(50, 60);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.pos(), QPoint(50, 60));
+    QVERIFY(showLauncherAt(&window, &ui, QPoint(50, 60)));
 
     // Press on the artwork left of the buttons, drag by (120, 90) in steps.
     const QPoint grab = window.mapToGlobal(QPoint(200, 300));
