@@ -1,6 +1,10 @@
+#include "demowindow.h"
 #include "framecapture.h"
+#include "pngcheck.h"
 #include "reviewoutput.h"
+#include "startup.h"
 #include "tamrikpreviewreview.h"
+#include "ui_updater.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,9 +14,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +36,27 @@ QByteArray rawDigest(const QImage &image)
         QCryptographicHash::Sha256);
 }
 
+// The frame with every pixel inside the region set to 0, one by one.
+QImage clearedByHand(const QImage &frame, const QRegion &region)
+{
+    QImage cleared = frame;
+    for (int y = 0; y < cleared.height(); ++y)
+        for (int x = 0; x < cleared.width(); ++x)
+            if (region.contains(QPoint(x, y)))
+                cleared.setPixel(x, y, 0);
+    return cleared;
+}
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(width * 1000 + height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate());
+    return image;
+}
+
 } // namespace
 
 class tst_Review : public QObject
@@ -41,6 +69,9 @@ private slots:
     void reportWriteFailures_data();
     void reportWriteFailures();
     void backgroundDigestIgnoresControls();
+    void backgroundDigestIsSha256_data();
+    void backgroundDigestIsSha256();
+    void launcherFrames();
     void capture_data();
     void capture();
 };
@@ -144,13 +175,68 @@ void tst_Review::backgroundDigestIgnoresControls()
     QVERIFY(backgroundDigest(outsideChanged, controls) != digest);
 
     // The cleared pixels are 0 in all four channels; nothing else changes.
-    QImage cleared = frame;
-    for (int y = 0; y < cleared.height(); ++y)
-        for (int x = 0; x < cleared.width(); ++x)
-            if (controls.contains(QPoint(x, y)))
-                cleared.setPixel(x, y, 0);
-    QCOMPARE(digest, rawDigest(cleared));
+    QCOMPARE(digest, rawDigest(clearedByHand(frame, controls)));
     QCOMPARE(backgroundDigest(frame, QRegion()), rawDigest(frame));
+}
+
+void tst_Review::backgroundDigestIsSha256_data()
+{
+    QTest::addColumn<QImage>("frame");
+    QTest::addColumn<QRegion>("controls");
+    QImage transparent(40, 30, QImage::Format_ARGB32);
+    transparent.fill(0);
+    QImage opaque(40, 30, QImage::Format_ARGB32);
+    opaque.fill(qRgb(250, 5, 60));
+    const QRegion corner(-5, -5, 12, 9);
+    QTest::newRow("fully transparent") << transparent << corner;
+    QTest::newRow("opaque") << opaque << corner;
+    QTest::newRow("odd width") << noise(961, 7) << (corner + QRegion(950, 3, 40, 2));
+    QTest::newRow("one row") << noise(333, 1) << QRegion(10, 0, 3, 1);
+    QTest::newRow("one pixel, nothing masked") << noise(1, 1) << QRegion();
+    QTest::newRow("noise, nothing masked") << noise(640, 480) << QRegion();
+}
+
+void tst_Review::backgroundDigestIsSha256()
+{
+    QFETCH(QImage, frame);
+    QFETCH(QRegion, controls);
+    QCOMPARE(backgroundDigest(frame, controls), rawDigest(clearedByHand(frame, controls)));
+}
+
+void tst_Review::launcherFrames()
+{
+    QTemporaryDir dir;
+    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(dir.path()));
+    registerApplicationFonts();
+    DemoWindow window;
+    Ui_Updater ui;
+    QVERIFY(buildLauncher(&window, &ui));
+    window.show();
+    QCoreApplication::processEvents();
+    // Only the inspection's controls region is wanted, not the review's run.
+    QRegion controls;
+    {
+        const std::unique_ptr<TamrikPreviewReview> review(new TamrikPreviewReview(&window));
+        review->inspectWidgets();
+        controls = review->controlsRegion();
+    }
+    QVERIFY(!controls.isEmpty());
+
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(120);
+        const QImage frame = grabFrame(&window);
+        QCOMPARE(frame.size(), QSize(960, 640));
+        const QByteArray png = encodeFramePng(frame);
+        // No larger than Qt's writer made them at its fastest level.
+        QVERIFY2(png.size() <= 412000, qPrintable(QString::number(png.size())));
+        const QImage decoded = QImage::fromData(png, "png");
+        QCOMPARE(decoded, frame);
+        QCOMPARE(decoded, throughQtWriter(frame));
+
+        const QImage masked = maskControls(frame, controls);
+        QVERIFY(masked != frame);
+        QCOMPARE(backgroundDigest(frame, controls), rawDigest(masked));
+    }
 }
 
 void tst_Review::capture_data()

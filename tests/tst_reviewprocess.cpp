@@ -1,3 +1,4 @@
+#include "pngcheck.h"
 #include "programprocess.h"
 
 #include <QDir>
@@ -101,12 +102,20 @@ void tst_ReviewProcess::fullReview()
     QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--tamrik-review") }, output), 0);
     QCOMPARE(files(output), completeOutput());
 
+    QStringList pictures;
     for (const QString &name : frameNames(24)) {
-        const QImage frame(output + QLatin1Char('/') + name);
+        const QString path = output + QLatin1Char('/') + name;
+        const QImage frame(path);
         QCOMPARE(frame.size(), QSize(960, 640));
+        QCOMPARE(frame.format(), QImage::Format_ARGB32);
         // The window's shape: see-through corners.
         QCOMPARE(qAlpha(frame.pixel(0, 0)), 0);
+        QVERIFY2(QFileInfo(path).size() <= 412000, qPrintable(name));
+        pictures << path;
     }
+    pictures << output + QStringLiteral("/snapshot.png");
+    const QString problems = pngcheckProblems(pictures);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
     const QByteArray firstFrame = readAll(output + QStringLiteral("/frame-000.png"));
     QCOMPARE(readAll(output + QStringLiteral("/snapshot.png")), firstFrame);
     QCOMPARE(QImage(output + QStringLiteral("/window-icon.png")).size(), QSize(64, 64));

@@ -1,21 +1,21 @@
 #include "framecapture.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
+#include "pngwriter.h"
+
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
+#include <openssl/evp.h>
+
 namespace {
 
-// A capture has 120 ms, and at zlib's default level the PNG encoder alone can
-// take most of it. Qt maps its 0 to 100 scale onto zlib's levels 0 to 9 by
-// value * 9 / 91, so 11 is level 1: the same pixels in a somewhat larger file
-// (about 370 KB instead of 290 KB), level 0 would store them uncompressed.
-const int kFramePngCompression = 11;
+// A capture has 120 ms. libdeflate's fastest level on Up-filtered rows
+// gives a smaller file than zlib's fastest level did through Qt's writer, in
+// a fraction of the time; the pixels are the same.
+const int kFramePngLevel = 1;
 
 } // namespace
 
@@ -26,17 +26,10 @@ QImage grabFrame(QWidget *window)
 
 QByteArray encodeFramePng(const QImage &frame)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(kFramePngCompression);
-    if (!writer.write(frame))
-        return QByteArray();
-    return bytes;
+    return PngWriter::encode(frame, kFramePngLevel);
 }
 
-QByteArray backgroundDigest(const QImage &frame, const QRegion &controls)
+QImage maskControls(const QImage &frame, const QRegion &controls)
 {
     QImage masked = frame;
     QPainter painter(&masked);
@@ -44,8 +37,19 @@ QByteArray backgroundDigest(const QImage &frame, const QRegion &controls)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(masked.rect(), Qt::transparent);
     painter.end();
-    return QCryptographicHash::hash(
-        QByteArray::fromRawData(
-            reinterpret_cast<const char *>(masked.constBits()), int(masked.sizeInBytes())),
-        QCryptographicHash::Sha256);
+    return masked;
+}
+
+QByteArray backgroundDigest(const QImage &frame, const QRegion &controls)
+{
+    const QImage masked = maskControls(frame, controls);
+    // OpenSSL uses the processor's SHA instructions where there are some;
+    // the digest is the same as any other SHA-256 of these bytes.
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int size = 0;
+    if (!EVP_Digest(masked.constBits(), size_t(masked.sizeInBytes()),
+            reinterpret_cast<unsigned char *>(digest.data()), &size, EVP_sha256(), nullptr))
+        return QByteArray();
+    digest.truncate(int(size));
+    return digest;
 }

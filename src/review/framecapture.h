@@ -15,6 +15,10 @@ QImage grabFrame(QWidget *window);
 // The frame as a PNG file's bytes; empty when it cannot be encoded.
 QByteArray encodeFramePng(const QImage &frame);
 
-// SHA-256 of the frame's pixels with everything inside the controls region
-// cleared to transparent, so that only the background decides.
+// A copy of the frame with every pixel inside the controls region cleared to
+// 0 in all four channels; parts of the region outside the frame do nothing.
+QImage maskControls(const QImage &frame, const QRegion &controls);
+
+// SHA-256 of the masked frame's pixel buffer as it lies in memory, so that
+// only the background decides.
 QByteArray backgroundDigest(const QImage &frame, const QRegion &controls);
