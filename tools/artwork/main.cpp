@@ -5,6 +5,7 @@
 #include "background.h"
 #include "emblem.h"
 #include "icowriter.h"
+#include "pngwriter.h"
 #include "titlefont.h"
 
 #include <QBuffer>
@@ -37,6 +38,12 @@ bool writeFile(const QString &fileName, const QByteArray &data)
     return true;
 }
 
+// The background is decoded at every start: Up-filtered rows undo in one
+// subtraction a byte, where the Paeth rows Qt's writer chooses for most of
+// them take a prediction each. libdeflate's highest level keeps the file as
+// small as before.
+const int kBackgroundPngLevel = 12;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,7 +61,7 @@ int main(int argc, char *argv[])
     }
 
     bool ok = writeFile(root.filePath(QStringLiteral("resources/merovane/background-v1.png")),
-        encodePng(Background::render(titleFont)));
+        PngWriter::encode(Background::render(titleFont), kBackgroundPngLevel));
 
     const QByteArray icon256 = encodePng(Emblem::icon(256, titleFont));
     ok = writeFile(root.filePath(QStringLiteral("resources/theme/icon.png")), icon256) && ok;
