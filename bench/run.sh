@@ -55,8 +55,22 @@ if piece review bench/review.sh 5; then
     timeline=$(awk -v s="$startup" 'BEGIN {printf "%.3f", 3.78 + s}')
     r=$(ratio "$review" "$timeline"); row "review wall s vs 3.78 s + start-up" "$review" "$timeline" "$r" "1.10" "$(verdict "$r" 1.10)"
     capture=$(field "$logs/review.txt" "whole capture" 1)
+    qt_capture=$(field "$logs/review.txt" "Qt's path: whole capture" 1)
     if [ -n "$capture" ]; then
-        r=$(ratio "$capture" 30); row "one capture ms (median of 24)" "$capture" "30" "$r" "1.00" "$(verdict "$r" 1.00)"
+        r=$(ratio "$capture" 15); row "one capture ms (median of 24)" "$capture" "15" "$r" "1.00" "$(verdict "$r" 1.00)"
+        # The aim is a speed-up: Qt's path at least 3 times the capture's.
+        r=$(ratio "$capture" "$qt_capture"); row "one capture vs Qt's path, ms" "$capture" "$qt_capture" "$r" "0.33" "$(verdict "$r" 0.334)"
+        size=$(field "$logs/review.txt" "frame file KB" 1)
+        r=$(ratio "$size" 412); row "frame file KB (median)" "$size" "412" "$r" "1.00" "$(verdict "$r" 1.00)"
+        mismatches=$(grep -F "mismatches" "$logs/review.txt" | awk '{print $(NF - 1) + $NF}')
+        row "pixel or digest mismatches" "$mismatches" "0" "-" "0" "$([ "$mismatches" = 0 ] && echo met || echo MISSED)"
+    fi
+    busy=$(field "$logs/review.txt" "median capture interval ms" 0)
+    busy_exit=$(field "$logs/review.txt" "exit code" 0)
+    busy_frames=$(field "$logs/review.txt" "frames" 0)
+    if [ -n "$busy" ]; then
+        r=$(ratio "$busy" 120)
+        row "all cores busy: capture interval ms" "$busy" "120" "$r" "-" "exit $busy_exit, $busy_frames frames"
     fi
 fi
 
