@@ -2,7 +2,7 @@
 // input arrives, so the window's drag filter and the web view see them.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "demointeractions.h"
+#include "demotoast.h"
 #include "demowindow.h"
 #include "newspanel.h"
 #include "startup.h"
