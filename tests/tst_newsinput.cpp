@@ -68,12 +68,11 @@ int visibleWindows()
     return count;
 }
 
-QString saveScreen(const QString &name)
+void saveScreen(const QString &name)
 {
     const QString shot = QDir::current().filePath(name);
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     qInfo("screenshot: %s", qPrintable(shot));
-    return shot;
 }
 
 } // namespace
@@ -129,7 +128,8 @@ void tst_NewsInput::rightClickOpensNoMenu()
     const QPoint target = onLink ? linkOnScreen(view, 1) : blankOnScreen(view);
 
     // A menu would run its own event loop; this looks for it from inside
-    // that loop, keeps a picture and closes it, so the test goes on.
+    // that loop, keeps a picture of the screen, picks the menu's first item as
+    // a person would and closes whatever is left open, so the test goes on.
     QString popup;
     QTimer::singleShot(600, [&popup] {
         saveScreen(QStringLiteral("newsinput-rightclick-%1.png")
@@ -137,10 +137,11 @@ void tst_NewsInput::rightClickOpensNoMenu()
                        .replace(QLatin1Char(' '), QLatin1Char('-')));
         if (QWidget *menu = QApplication::activePopupWidget()) {
             popup = QString::fromLatin1(menu->metaObject()->className());
-            // The first item, as a person would pick it.
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         }
+        while (QWidget *left = QApplication::activePopupWidget())
+            left->close();
     });
     QVERIFY(clickAt(target, 3));
     QTest::qWait(1000);

@@ -51,9 +51,10 @@ void prepareNewsView(QWebView *view)
     // The form's page would follow whatever a menu item, a key or a drop asks
     // for; this one keeps the news document once it has it.
     view->setPage(new NewsPage(view));
-    // Neither a menu of the engine's own (open link, reload, back...) nor a
-    // drop: the window has no menu, and nothing may be dropped into the news.
+    // No menu of the engine's own (open link, reload, back...): the window has
+    // none either.
     view->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The engine loads a dropped link or file without asking the page.
     view->setAcceptDrops(false);
     // The page follows no link itself; every click comes back as linkClicked.
     view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
