@@ -17,6 +17,10 @@ if command -v xcompmgr >/dev/null 2>&1; then
     compositor=$!
     sleep 0.3
 fi
+# Under the sanitizers: Mesa's GLX driver, loaded when a window is created,
+# is built without frame pointers, so only the slow unwinder names it for
+# the suppression list.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
 status=$?
 [ -n "$compositor" ] && kill "$compositor" 2>/dev/null

@@ -1,4 +1,5 @@
 #include "demointeractions.h"
+#include "demotoast.h"
 #include "demowindow.h"
 #include "startup.h"
 #include "ui_updater.h"

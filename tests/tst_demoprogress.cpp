@@ -1,5 +1,5 @@
-#include "demointeractions.h"
 #include "demoprogress.h"
+#include "demotoast.h"
 #include "ui_updater.h"
 
 #include <QMainWindow>

@@ -2,13 +2,12 @@
 // input arrives, so the window's drag filter and the web view see them.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "demointeractions.h"
 #include "demowindow.h"
+#include "newsobserver.h"
 #include "newspanel.h"
 #include "startup.h"
 #include "ui_updater.h"
 
-#include <QNetworkAccessManager>
 #include <QToolTip>
 #include <QWebElement>
 #include <QWebFrame>
@@ -20,21 +19,6 @@
 namespace {
 
 const QString kToast = QStringLiteral("Tin tức minh họa — không mở trình duyệt bên ngoài");
-
-// Counts every request the page hands to the network layer.
-class RecordingNetwork : public QNetworkAccessManager
-{
-public:
-    using QNetworkAccessManager::QNetworkAccessManager;
-    QList<QUrl> requests;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        requests.append(request.url());
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
 
 QString filledDocument()
 {
@@ -62,26 +46,29 @@ QString cssRgb(const QColor &colour)
     return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }
 
-// The launcher's form with the news view prepared as the demo interactions
-// and the entry prepare it, the link handler bound to the window.
+// The real launcher as the program's start-up builds it, its news in place.
 struct NewsWindow
 {
     DemoWindow window;
     Ui_Updater ui;
-    RecordingNetwork *network = nullptr;
 
-    NewsWindow()
+    // Builds and shows it; false when it could not be built or its news did
+    // not arrive.
+    bool show()
     {
-        ui.setupUi(&window);
-        network = new RecordingNetwork(ui.webView);
-        ui.webView->page()->setNetworkAccessManager(network);
-        prepareNewsView(ui.webView);
-        QObject::connect(ui.webView, &QWebView::linkClicked, NewsLinkHandler(&ui, DemoToast(&window)));
-        applyNewsTheme(ui.webView, true);
+        if (!buildLauncher(&window, &ui))
+            return false;
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([this] {
+            return ui.webView->page()->mainFrame()->toPlainText().contains(
+                QStringLiteral("Hướng dẫn tải và cài đặt"));
+        });
     }
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(QWebPage::WebAction)
 
 class tst_NewsPanel : public QObject
 {
@@ -98,6 +85,8 @@ private slots:
     void noScrollBars();
     void linkClickOnlyShowsToast_data();
     void linkClickOnlyShowsToast();
+    void webActionsKeepDocument_data();
+    void webActionsKeepDocument();
     void pressOnViewDoesNotDrag();
     void launcherNewsView();
 };
@@ -299,48 +288,60 @@ void tst_NewsPanel::linkClickOnlyShowsToast()
 {
     QFETCH(int, index);
     NewsWindow f;
+    QVERIFY(f.show());
     QWebView *view = f.ui.webView;
-    QVERIFY(loadDocument(view, filledDocument()));
-    f.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
 
-    QWebFrame *frame = view->page()->mainFrame();
-    const QUrl url = frame->url();
-    const QString html = frame->toHtml();
-    const int requests = f.network->requests.size();
+    NewsObserver news(view);
     const QPoint windowPos = f.window.pos();
-    QSignalSpy clicked(view, &QWebView::linkClicked);
-    QSignalSpy loadStarted(view, &QWebView::loadStarted);
-    QSignalSpy urlChanged(frame, &QWebFrame::urlChanged);
-
-    const QWebElement link = frame->findAllElements(QStringLiteral("a")).at(index);
+    const QWebElement link = news.frame->findAllElements(QStringLiteral("a")).at(index);
     const QPoint centre = link.geometry().center();
     QVERIFY(view->rect().contains(centre));
     QVERIFY(!QToolTip::isVisible());
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
 
-    QTRY_COMPARE(clicked.count(), 1);
-    QCOMPARE(clicked.at(0).at(0).toUrl(), QUrl(QStringLiteral("demo:news%1").arg(index + 1)));
+    QTRY_COMPARE(news.linkClicked.count(), 1);
+    QCOMPARE(news.linkClicked.at(0).at(0).toUrl(), QUrl(QStringLiteral("demo:news%1").arg(index + 1)));
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), kToast);
 
     // Give a navigation the chance to begin; none does.
     QTest::qWait(200);
-    QCOMPARE(loadStarted.count(), 0);
-    QCOMPARE(urlChanged.count(), 0);
-    QCOMPARE(frame->url(), url);
-    QCOMPARE(frame->toHtml(), html);
-    QCOMPARE(f.network->requests.size(), requests);
+    QVERIFY2(news.changes().isEmpty(), qPrintable(news.changes()));
     QCOMPARE(f.window.pos(), windowPos);
+}
+
+// The engine's own ways of following a link, as its menu would offer them,
+// leave the news where it is.
+void tst_NewsPanel::webActionsKeepDocument_data()
+{
+    QTest::addColumn<QWebPage::WebAction>("action");
+    QTest::newRow("open link") << QWebPage::OpenLink;
+    QTest::newRow("open link in this window") << QWebPage::OpenLinkInThisWindow;
+}
+
+void tst_NewsPanel::webActionsKeepDocument()
+{
+    QFETCH(QWebPage::WebAction, action);
+    NewsWindow f;
+    QVERIFY(f.show());
+    QWebView *view = f.ui.webView;
+
+    NewsObserver news(view);
+    const QPoint centre = news.frame->findAllElements(QStringLiteral("a")).at(1).geometry().center();
+    view->page()->updatePositionDependentActions(centre);
+    view->page()->triggerAction(action);
+
+    QTest::qWait(300);
+    QVERIFY2(news.changes().isEmpty(), qPrintable(news.changes()));
+    QCOMPARE(news.linkClicked.count(), 0);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1);
 }
 
 void tst_NewsPanel::pressOnViewDoesNotDrag()
 {
     NewsWindow f;
+    QVERIFY(f.show());
     QWebView *view = f.ui.webView;
-    QVERIFY(loadDocument(view, filledDocument()));
-    f.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
 
     // Press on the view's empty bottom strip, then move with the button held.
     const QPoint press(300, view->height() - 4);

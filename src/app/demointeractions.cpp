@@ -1,14 +1,13 @@
 #include "demointeractions.h"
 
 #include "demoprogress.h"
+#include "demotoast.h"
 #include "newspanel.h"
 #include "optionsdialog.h"
 #include "ui_updater.h"
 
-#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolTip>
 #include <QWebView>
 #include <QWidget>
 
@@ -39,16 +38,6 @@ const QString kRadioButtonStyleSheet = QStringLiteral(
 const QString kPushButtonToolTip = QStringLiteral("Nhấn để trải nghiệm mô phỏng giao diện");
 
 } // namespace
-
-void DemoToast::operator()(QWidget *anchor, const QString &text) const
-{
-    QToolTip::showText(anchor->mapToGlobal(anchorPoint(anchor)), text, m_window, m_window->rect(), 2500);
-}
-
-QPoint DemoToast::anchorPoint(const QWidget *anchor)
-{
-    return QPoint(anchor->width() / 2, -12);
-}
 
 void setupDemoInteractions(QWidget *window, Ui_Updater *ui, const QString &accent)
 {

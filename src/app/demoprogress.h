@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demointeractions.h"
+#include "demotoast.h"
 
 class QTimer;
 class QWidget;

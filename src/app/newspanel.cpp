@@ -1,5 +1,6 @@
 #include "newspanel.h"
 
+#include "newspage.h"
 #include "ui_updater.h"
 
 #include <QBrush>
@@ -47,6 +48,14 @@ QByteArray newsThemeSheet(bool darkBackground)
 
 void prepareNewsView(QWebView *view)
 {
+    // The form's page would follow whatever a menu item, a key or a drop asks
+    // for; this one keeps the news document once it has it.
+    view->setPage(new NewsPage(view));
+    // No menu of the engine's own (open link, reload, back...): the window has
+    // none either.
+    view->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The engine loads a dropped link or file without asking the page.
+    view->setAcceptDrops(false);
     // The page follows no link itself; every click comes back as linkClicked.
     view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     QWebFrame *frame = view->page()->mainFrame();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demointeractions.h"
+#include "demotoast.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,8 +17,9 @@ QString newsDocument();
 // dark or a light background, every declaration !important.
 QByteArray newsThemeSheet(bool darkBackground);
 
-// The news step of the demo interactions: every link is handed to the
-// program, and the main frame shows no scroll bars.
+// The news step of the demo interactions: a page that navigates nowhere, no
+// context menu and no drops; every link is handed to the program, and the
+// main frame shows no scroll bars.
 void prepareNewsView(QWebView *view);
 
 // Makes the view and its page transparent and hands it the news theme as a
