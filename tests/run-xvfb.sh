@@ -17,7 +17,10 @@ if command -v xcompmgr >/dev/null 2>&1; then
     compositor=$!
     sleep 0.3
 fi
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+# The program draws nothing with OpenGL; without the GLX integration Mesa's
+# software driver is never loaded (it leaks at exit and unloads before
+# LeakSanitizer can name it).
+DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$@"
 status=$?
 [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
 kill "$xvfb" 2>/dev/null
