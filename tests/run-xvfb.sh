@@ -5,12 +5,26 @@
 set -u
 command -v Xvfb >/dev/null 2>&1 || { echo "SKIP: Xvfb is not installed"; exit 77; }
 
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it accepts
+# connections; a display chosen here could be taken by another server in the
+# meantime, or be in use by one this folder cannot see (a chroot's /tmp).
+scratch=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+    grep -q '[0-9]' "$scratch/display" 2>/dev/null && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q '[0-9]' "$scratch/display" 2>/dev/null; then
+    echo "Xvfb did not start:"
+    cat "$scratch/xvfb.log"
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch"
+    exit 1
+fi
+display=":$(tr -dc 0-9 <"$scratch/display")"
+rm -rf "$scratch"
 compositor=""
 if command -v xcompmgr >/dev/null 2>&1; then
     DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
