@@ -10,11 +10,29 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    echo "usage: bash setup.sh [run | test [--sanitize]]" >&2
+    exit 2
+}
+
+# Every argument is checked before anything is installed or built.
 mode=${1:-run}
-sanitize=${2:-}
+sanitize=0
+case "$mode" in
+run) [ $# -le 1 ] || usage ;;
+test)
+    [ $# -le 2 ] || usage
+    if [ $# -eq 2 ]; then
+        [ "$2" = --sanitize ] || usage
+        sanitize=1
+    fi
+    ;;
+*) usage ;;
+esac
+
 build=${MEROVANE_BUILD_DIR:-build}
 configure=(-DMEROVANE_WERROR=ON)
-if [ "$sanitize" = --sanitize ]; then
+if [ "$sanitize" -eq 1 ]; then
     build=${MEROVANE_ASAN_BUILD_DIR:-build-asan}
     configure+=(-DMEROVANE_SANITIZE=ON)
     # Leaks inside Qt, WebKit and the libraries under them are listed in
@@ -25,56 +43,90 @@ if [ "$sanitize" = --sanitize ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 
+# Without Recommends: apt would otherwise add some 380 packages, daemons among
+# them. The fonts are the ones the program's texts fall back to.
 packages=(
     cmake g++ ninja-build pkg-config
-    qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev
+    qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libdeflate-dev libssl-dev
     fonts-liberation fonts-dejavu-core
 )
 if [ "$mode" = test ]; then
-    # Real-window tests, the Windows resource compiler check and the
-    # no-network check.
-    packages+=(xvfb xcompmgr xdotool x11-utils binutils-mingw-w64-x86-64 strace)
+    # Real-window tests, the Windows resource compiler check, the no-network
+    # check and the PNG checks.
+    packages+=(xvfb xcompmgr xdotool binutils-mingw-w64-x86-64 strace pngcheck)
 fi
+
+mkdir -p "$build"
+log="$PWD/$build/setup.log"
+: >"$log"
+
+# One line for the step; its output goes to the log, shown by path on failure.
+quietly() {
+    local what=$1
+    shift
+    echo "$what"
+    if ! "$@" >>"$log" 2>&1; then
+        echo "setup.sh: failed: $what; its output is in $log" >&2
+        exit 1
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root=(sudo)
+    else
+        echo "setup.sh: ${#missing[@]} packages are missing and installing them needs root, but sudo is not installed." >&2
+        echo "Run as root, then run this command again:" >&2
+        echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    # sudo drops the caller's environment, so the variable goes through env.
+    apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+    quietly "Updating the package lists" "${apt[@]}" update
+    quietly "Installing ${#missing[@]} packages: ${missing[*]}" \
+        "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+quietly "Configuring the build in $build/" cmake -S . -B "$build" -G Ninja "${configure[@]}"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 case "$mode" in
 run)
+    echo "Building the launcher"
+    cmake --build "$build" -j "$jobs" --target merovane
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        # Wayland lets no program move its own window, so the launcher could
+        # not be dragged there: it runs through XWayland unless told otherwise.
+        if [ "${XDG_SESSION_TYPE:-}" = wayland ] && [ -z "${QT_QPA_PLATFORM:-}" ] && [ -n "${DISPLAY:-}" ]; then
+            export QT_QPA_PLATFORM=xcb
+        fi
+        echo "Running the launcher"
         exec "$build/src/merovane"
     fi
     # No display: run the unattended review offscreen instead.
     out="$PWD/$build/offscreen/tamrik-review"
-    log="$PWD/$build/offscreen/review.log"
-    mkdir -p "$(dirname "$log")"
+    review_log="$PWD/$build/offscreen/review.log"
+    mkdir -p "$(dirname "$review_log")"
     status=0
     # Qt's own messages (the form names pictures its hidden labels never
     # show) go to a log rather than the terminal.
-    TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review 2>"$log" || status=$?
+    TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review 2>"$review_log" || status=$?
     echo "No display found: ran the launcher's review offscreen (exit code $status)."
     echo "Frames: $out/frame-000.png to frame-023.png"
     echo "Report: $out/runtime.json"
-    echo "Qt's messages: $log"
+    echo "Qt's messages: $review_log"
     exit "$status"
     ;;
 test)
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-    ;;
-*)
-    echo "usage: bash setup.sh [run|test [--sanitize]]" >&2
-    exit 2
+    echo "Building the launcher and its tests"
+    cmake --build "$build" -j "$jobs"
+    echo "Testing"
+    ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
 esac

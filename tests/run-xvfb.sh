@@ -5,23 +5,36 @@
 set -u
 command -v Xvfb >/dev/null 2>&1 || { echo "SKIP: Xvfb is not installed"; exit 77; }
 
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it accepts
+# connections; a display chosen here could be taken by another server in the
+# meantime, or be in use by one this folder cannot see (a chroot's /tmp).
+scratch=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+    grep -q '[0-9]' "$scratch/display" 2>/dev/null && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q '[0-9]' "$scratch/display" 2>/dev/null; then
+    echo "Xvfb did not start:"
+    cat "$scratch/xvfb.log"
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch"
+    exit 1
+fi
+display=":$(tr -dc 0-9 <"$scratch/display")"
+rm -rf "$scratch"
 compositor=""
 if command -v xcompmgr >/dev/null 2>&1; then
     DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
     compositor=$!
     sleep 0.3
 fi
-# Under the sanitizers: Mesa's GLX driver, loaded when a window is created,
-# is built without frame pointers, so only the slow unwinder names it for
-# the suppression list.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+# The program draws nothing with OpenGL; without the GLX integration Mesa's
+# software driver is never loaded (it leaks at exit and unloads before
+# LeakSanitizer can name it).
+DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$@"
 status=$?
 [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
 kill "$xvfb" 2>/dev/null
