@@ -1,5 +1,6 @@
 #include "demowindow.h"
 #include "launcherpreviewmotion.h"
+#include "paintcounter.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -19,21 +20,6 @@ QPointF centre(const LauncherPreviewMotion::Spark &spark)
 {
     return spark.ellipse.center();
 }
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A label with a picture that is opaque black inside `opaque` and
 // transparent elsewhere, as the background label is made.
