@@ -1,6 +1,6 @@
 #include "demowindow.h"
+#include "eventcounter.h"
 #include "launcherpreviewmotion.h"
-#include "paintcounter.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -213,16 +213,16 @@ void tst_LauncherPreviewMotion::repaintsFromItsOwnTimer()
     QLabel label;
     label.resize(kSize);
     auto *overlay = new LauncherPreviewMotion(&label, QRegion(label.rect()), kButton, Qt::red, false);
-    PaintCounter counter;
+    EventCounter counter(QEvent::Paint);
     overlay->installEventFilter(&counter);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QTest::qWait(100);
-    counter.paints = 0;
+    counter.count = 0;
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(1000);
-    const double perSecond = counter.paints * 1000.0 / clock.elapsed();
+    const double perSecond = counter.count * 1000.0 / clock.elapsed();
     // 25 a second, with room for a busy machine.
     QVERIFY2(perSecond > 12 && perSecond <= 27, qPrintable(QString::number(perSecond)));
 }

@@ -3,7 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "demowindow.h"
-#include "paintcounter.h"
+#include "eventcounter.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -263,7 +263,7 @@ void tst_OptionsDialog::timersRunBehindDialog()
     // timer; the simulated update ticks from its tagged one.
     QWidget *overlay = launcher.background->findChild<QWidget *>();
     QVERIFY(overlay);
-    PaintCounter overlayPaints;
+    EventCounter overlayPaints(QEvent::Paint);
     overlay->installEventFilter(&overlayPaints);
     QTimer *progress = launcher.progressTimer();
     QVERIFY(progress);
@@ -272,10 +272,10 @@ void tst_OptionsDialog::timersRunBehindDialog()
     int paintsWhileOpen = 0;
     int ticksWhileOpen = 0;
     const Seen seen = launcher.open([&](QDialog *) {
-        const int paints = overlayPaints.paints;
+        const int paints = overlayPaints.count;
         const int ticks = progressTicks.count();
         QTest::qWait(450);
-        paintsWhileOpen = overlayPaints.paints - paints;
+        paintsWhileOpen = overlayPaints.count - paints;
         ticksWhileOpen = progressTicks.count() - ticks;
     });
     QVERIFY(seen.opened);
