@@ -17,7 +17,9 @@ if command -v xcompmgr >/dev/null 2>&1; then
     compositor=$!
     sleep 0.3
 fi
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+# The launcher paints with the raster engine; without Qt's GLX integration no
+# OpenGL driver is loaded, and none leaves its start-up allocations behind.
+DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$@"
 status=$?
 [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
 kill "$xvfb" 2>/dev/null
