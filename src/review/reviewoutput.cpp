@@ -6,19 +6,6 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace {
-
-// Only a plain file of ours is removed, never a folder, a device or what a
-// link points at.
-void removeIfPlainFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
-        QFile::remove(path);
-}
-
-} // namespace
-
 bool writeOutputFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -31,13 +18,15 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes)
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return true;
-    removeIfPlainFile(path);
+    removeOutputFile(path);
     return false;
 }
 
-void removeEarlierOutputFile(const QString &path)
+void removeOutputFile(const QString &path)
 {
-    removeIfPlainFile(path);
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
+        QFile::remove(path);
 }
 
 int writeReport(const QString &path, const QJsonObject &report)

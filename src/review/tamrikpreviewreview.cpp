@@ -85,7 +85,7 @@ void TamrikPreviewReview::start()
     // The report of an earlier run in the same folder would otherwise stand
     // beside frames it does not describe when this run ends without one.
     if (!m_outputDir.isEmpty())
-        removeEarlierOutputFile(m_outputDir + QStringLiteral("/runtime.json"));
+        removeOutputFile(m_outputDir + QStringLiteral("/runtime.json"));
     m_captureTimer.start(120);
 }
 
