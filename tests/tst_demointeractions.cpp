@@ -4,6 +4,7 @@
 #include "startup.h"
 #include "ui_updater.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,11 +207,33 @@ void tst_DemoInteractions::genericTheme()
 
 void tst_DemoInteractions::laterButtonsGetNothing()
 {
+    // The interactions walk the buttons that exist; one made afterwards
+    // must get nothing, neither of its own nor through its parents.
+    const QRect place(20, 20, 120, 30);
     Launcher launcher;
+    QVERIFY(launcher.show());
     auto *later = new QPushButton(QStringLiteral("later"), launcher.ui.centralWidget);
-    QVERIFY(!hasOwnCursor(later));
-    QVERIFY(later->toolTip().isEmpty());
-    QVERIFY(later->styleSheet().isEmpty());
+    later->setGeometry(place);
+    later->show();
+
+    // A cursor not set on the button is its parent's.
+    QCOMPARE(later->cursor().shape(), Qt::ArrowCursor);
+    // A tooltip request goes on to the parents while none has a text.
+    const QPoint centre = later->rect().center();
+    QHelpEvent request(QEvent::ToolTip, centre, later->mapToGlobal(centre));
+    QApplication::sendEvent(later, &request);
+    QVERIFY2(!visibleTip(), qPrintable(QToolTip::text()));
+    // It looks as the same button looks under the form alone.
+    DemoWindow formOnly;
+    Ui_Updater ui;
+    ui.setupUi(&formOnly);
+    formOnly.move(0, 0);
+    formOnly.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&formOnly));
+    auto *plain = new QPushButton(QStringLiteral("later"), ui.centralWidget);
+    plain->setGeometry(place);
+    plain->show();
+    QCOMPARE(later->grab().toImage(), plain->grab().toImage());
 }
 
 void tst_DemoInteractions::anchorPoint_data()

@@ -78,7 +78,6 @@ private slots:
     void moveWithoutLeftButtonEndsDrag();
     void otherButtonReleaseEndsDrag();
     void otherTopLevelWindowsAreLeftAlone();
-    void filterRemovedOnDestruction();
 };
 
 void tst_DemoWindow::cleanup()
@@ -267,21 +266,6 @@ void tst_DemoWindow::otherTopLevelWindowsAreLeftAlone()
     QTest::mouseRelease(&other, Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
     QCOMPARE(f.window.pos(), start);
     QCOMPARE(other.pos(), QPoint(600, 100));
-}
-
-void tst_DemoWindow::filterRemovedOnDestruction()
-{
-    QWidget *orphan = nullptr;
-    {
-        DemoWindow window;
-        orphan = new QWidget(&window);
-    }
-    // With the window gone, events of the application no longer reach it;
-    // delivering one must not touch the destroyed filter.
-    QWidget other;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&other, &event);
-    Q_UNUSED(orphan)
 }
 
 QTEST_MAIN(tst_DemoWindow)

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QProcessEnvironment childEnvironment(const QString &runtimeDir)
@@ -66,6 +71,63 @@ void fill(const QString &folder)
     while (filler.write(block) == block.size() && filler.flush()) { }
 }
 
+// Leaves the given number of pages of a filled file system free again.
+void freePages(const QString &folder, int pages)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    filler.resize(qMax<qint64>(0, filler.size() - qint64(pages) * 4096));
+}
+
+// The last frame's name as a pipe, so the disk can be filled while the run
+// waits to write that frame, right before the icon and the report.
+class LastFramePipe
+{
+public:
+    explicit LastFramePipe(const QString &folder)
+        : m_path(folder + QStringLiteral("/frame-023.png"))
+    {
+        if (mkfifo(QFile::encodeName(m_path).constData(), 0644) == 0)
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    ~LastFramePipe()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Waits for the run to begin writing the frame.
+    bool waitForWriter(int ms)
+    {
+        pollfd readable { m_fd, POLLIN, 0 };
+        return ::poll(&readable, 1, ms) == 1 && (readable.revents & POLLIN);
+    }
+
+    // Takes the whole frame; the run goes on once it is read.
+    bool readFrame()
+    {
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(m_fd, chunk, sizeof chunk)) > 0)
+            m_frame.append(chunk, int(n));
+        return n == 0;
+    }
+
+    // Puts the frame in the pipe's place as a file, once there is room.
+    bool putFrameInPlace()
+    {
+        QFile::remove(m_path);
+        QFile file(m_path);
+        return file.open(QIODevice::WriteOnly) && file.write(m_frame) == m_frame.size();
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QByteArray m_frame;
+};
+
 } // namespace
 
 class tst_Faults : public QObject
@@ -94,7 +156,9 @@ void tst_Faults::initTestCase()
 void tst_Faults::fullDisk_data()
 {
     QTest::addColumn<QString>("mode"); // "--snapshot" or "--tamrik-review"
-    QTest::addColumn<QString>("limit"); // "tmpfs:OPTIONS", "fsize:BLOCKS" (512 bytes), or "report:full"
+    // "tmpfs:OPTIONS", "fsize:BLOCKS" (512 bytes), "report:full", or
+    // "icon:PAGES" (the disk filled at the icon but for that many pages)
+    QTest::addColumn<QString>("limit");
     QTest::addColumn<int>("exitCode");
 
     QTest::newRow("snapshot, 64 KiB file system") << "--snapshot"
@@ -111,6 +175,11 @@ void tst_Faults::fullDisk_data()
                                                          << "tmpfs:size=256m,nr_inodes=27" << 4;
     QTest::newRow("review, report opened on a full disk") << "--tamrik-review"
                                                           << "report:full" << 4;
+    // The icon takes two pages and the report one.
+    QTest::newRow("review, disk full at the icon") << "--tamrik-review"
+                                                   << "icon:0" << 4;
+    QTest::newRow("review, icon cut off, room for the report") << "--tamrik-review"
+                                                               << "icon:1" << 0;
 }
 
 void tst_Faults::fullDisk()
@@ -143,10 +212,17 @@ void tst_Faults::fullDisk()
             fill(fullFolder);
             QVERIFY(QFile::link(
                 fullFolder + QStringLiteral("/runtime.json"), folder + QStringLiteral("/runtime.json")));
+        } else if (limit.startsWith(QLatin1String("icon:"))) {
+            mount.reset(new ScratchMount(folder, QStringLiteral("size=64m")));
         } else {
             mount.reset(new ScratchMount(folder, limit.mid(6)));
         }
         QVERIFY(mount->isMounted());
+    }
+    QScopedPointer<LastFramePipe> lastFrame;
+    if (limit.startsWith(QLatin1String("icon:"))) {
+        lastFrame.reset(new LastFramePipe(folder));
+        QVERIFY(lastFrame->isOpen());
     }
 
     QProcess process;
@@ -159,9 +235,19 @@ void tst_Faults::fullDisk()
         { QStringLiteral("-c"), shellPrefix + QStringLiteral("exec \"$0\" \"$1\""),
             QStringLiteral(MEROVANE_EXECUTABLE), mode });
     QVERIFY(process.waitForStarted());
+    if (lastFrame) {
+        // The run stays in the frame's write until the whole frame is read.
+        QVERIFY2(lastFrame->waitForWriter(60000), "the last frame was not written");
+        fill(folder);
+        freePages(folder, limit.mid(5).toInt());
+        QVERIFY(lastFrame->readFrame());
+    }
     QVERIFY2(process.waitForFinished(60000), "the run did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
+    QFile::remove(folder + QStringLiteral("/filler"));
+    if (lastFrame)
+        QVERIFY(lastFrame->putFrameInPlace());
 
     // Nothing is left that looks written and is not whole.
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
@@ -183,10 +269,20 @@ void tst_Faults::fullDisk()
         QVERIFY(frames.size() < 24);
     else
         QCOMPARE(frames.size(), 24);
-    if (limit == QLatin1String("report:full"))
+    if (lastFrame) {
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/window-icon.png")));
+        QCOMPARE(QFile::exists(folder + QStringLiteral("/runtime.json")), exitCode == 0);
+        if (exitCode == 0) {
+            QFile report(folder + QStringLiteral("/runtime.json"));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            const QJsonObject members = QJsonDocument::fromJson(report.readAll()).object();
+            QCOMPARE(members.value(QStringLiteral("window_icon")), QJsonValue(true));
+        }
+    } else if (limit == QLatin1String("report:full")) {
         QCOMPARE(QFileInfo(root.filePath(QStringLiteral("full/runtime.json"))).size(), 0);
-    else
+    } else {
         QVERIFY(!QFile::exists(folder + QStringLiteral("/runtime.json")));
+    }
 }
 
 void tst_Faults::brokenResources_data()

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,21 +20,6 @@ QPointF centre(const LauncherPreviewMotion::Spark &spark)
 {
     return spark.ellipse.center();
 }
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A label with a picture that is opaque black inside `opaque` and
 // transparent elsewhere, as the background label is made.
@@ -55,6 +41,25 @@ QImage paintedPicture(QWidget *label)
     label->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
+
+// When the paint events of one widget came.
+class PaintTimes : public QObject
+{
+public:
+    PaintTimes() { m_clock.start(); }
+    QList<qint64> times;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            times << m_clock.elapsed();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -227,18 +232,30 @@ void tst_LauncherPreviewMotion::repaintsFromItsOwnTimer()
     QLabel label;
     label.resize(kSize);
     auto *overlay = new LauncherPreviewMotion(&label, QRegion(label.rect()), kButton, Qt::red, false);
-    PaintCounter counter;
-    overlay->installEventFilter(&counter);
+    // 25 repaints a second from a repeating timer of Qt's default kind.
+    const QTimer &timer = overlay->frameTimer();
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), 40);
+    QCOMPARE(timer.timerType(), Qt::CoarseTimer);
+    QVERIFY(!timer.isSingleShot());
+
+    PaintTimes paints;
+    overlay->installEventFilter(&paints);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QTest::qWait(100);
-    counter.paints = 0;
-    QElapsedTimer clock;
-    clock.start();
+    paints.times.clear();
     QTest::qWait(1000);
-    const double perSecond = counter.paints * 1000.0 / clock.elapsed();
-    // 25 a second, with room for a busy machine.
-    QVERIFY2(perSecond > 12 && perSecond <= 27, qPrintable(QString::number(perSecond)));
+    // The repaints follow the timer: the typical gap is its period, which a
+    // busy machine stretches now and then but does not shift.
+    QList<qint64> gaps;
+    for (int i = 1; i < paints.times.size(); ++i)
+        gaps << paints.times.at(i) - paints.times.at(i - 1);
+    std::sort(gaps.begin(), gaps.end());
+    QVERIFY2(gaps.size() >= 8, qPrintable(QString::number(gaps.size())));
+    const qint64 typical = gaps.at(gaps.size() / 2);
+    QVERIFY2(typical >= 34 && typical <= 46, qPrintable(QString::number(typical)));
+    QVERIFY2(paints.times.size() <= 27, qPrintable(QString::number(paints.times.size())));
 }
 
 void tst_LauncherPreviewMotion::launcherBackgroundMoves()

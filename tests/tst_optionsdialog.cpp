@@ -3,7 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "demowindow.h"
-#include "optionsdialog.h"
+#include "eventcounter.h"
 #include "startup.h"
 #include "ui_updater.h"
 
@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -55,37 +56,27 @@ struct Launcher
 {
     DemoWindow window;
     Ui_Updater ui;
+    QLabel *background = nullptr;
     bool ready = false;
 
     Launcher()
     {
         registerApplicationFonts();
-        if (!buildLauncher(&window, &ui))
+        background = buildLauncher(&window, &ui);
+        if (!background)
             return;
         window.move(0, 0);
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
-        connectOptionsButtonUnlessConnected();
     }
 
-    // The demo interactions connect the options button; where they leave it
-    // unconnected, connect it here as they would.
-    void connectOptionsButtonUnlessConnected()
+    // The simulated update's timer, found as the review finds it.
+    QTimer *progressTimer() const
     {
-        bool opened = false;
-        QTimer::singleShot(0, [&opened] {
-            if (QDialog *dialog = openDialog()) {
-                opened = true;
-                dialog->reject();
-            }
-        });
-        ui.btnOpenConfigDlg->click();
-        QTest::qWait(20);
-        if (!opened) {
-            QWidget *main = &window;
-            QObject::connect(
-                ui.btnOpenConfigDlg, &QAbstractButton::clicked, [main] { showDemoOptionsDialog(main); });
-        }
+        const auto timers = window.findChildren<QTimer *>();
+        const auto found = std::find_if(timers.cbegin(), timers.cend(),
+            [](QTimer *timer) { return timer->property("tamrikDemoProgress").toBool(); });
+        return found == timers.cend() ? nullptr : *found;
     }
 
     // Opens the dialog with a real click on the options button, runs drive
@@ -268,31 +259,38 @@ void tst_OptionsDialog::timersRunBehindDialog()
 {
     Launcher launcher;
     QVERIFY(launcher.ready);
-    // Stands for the launcher's own timers (the update, the motion overlay).
-    QTimer ticker(&launcher.window);
-    int ticks = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(40);
+    // The motion overlay over the background label repaints from its own
+    // timer; the simulated update ticks from its tagged one.
+    QWidget *overlay = launcher.background->findChild<QWidget *>();
+    QVERIFY(overlay);
+    EventCounter overlayPaints(QEvent::Paint);
+    overlay->installEventFilter(&overlayPaints);
+    QTimer *progress = launcher.progressTimer();
+    QVERIFY(progress);
+    QSignalSpy progressTicks(progress, &QTimer::timeout);
 
+    int paintsWhileOpen = 0;
     int ticksWhileOpen = 0;
     const Seen seen = launcher.open([&](QDialog *) {
-        const int before = ticks;
-        QTest::qWait(400);
-        ticksWhileOpen = ticks - before;
+        const int paints = overlayPaints.count;
+        const int ticks = progressTicks.count();
+        QTest::qWait(450);
+        paintsWhileOpen = overlayPaints.count - paints;
+        ticksWhileOpen = progressTicks.count() - ticks;
     });
     QVERIFY(seen.opened);
-    QVERIFY2(ticksWhileOpen >= 5, qPrintable(QString::number(ticksWhileOpen)));
+    // About 11 repaints and 5 ticks, with room for a busy machine.
+    QVERIFY2(paintsWhileOpen >= 4, qPrintable(QString::number(paintsWhileOpen)));
+    QVERIFY2(ticksWhileOpen >= 2, qPrintable(QString::number(ticksWhileOpen)));
 }
 
 void tst_OptionsDialog::simulatedUpdateGoesOnBehindDialog()
 {
     Launcher launcher;
     QVERIFY(launcher.ready);
-    const auto timers = launcher.window.findChildren<QTimer *>();
-    const bool running = std::any_of(timers.cbegin(), timers.cend(),
-        [](QTimer *timer) { return timer->property("tamrikDemoProgress").toBool() && timer->isActive(); });
-    if (!running)
-        QSKIP("the simulated update does not run in this build");
+    QTimer *progress = launcher.progressTimer();
+    QVERIFY(progress);
+    QVERIFY(progress->isActive());
 
     QStringList lines;
     QList<int> totals;

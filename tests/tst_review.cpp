@@ -6,6 +6,7 @@
 #include "tamrikpreviewreview.h"
 #include "ui_updater.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +57,59 @@ QImage noise(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, random.generate());
     return image;
+}
+
+// Watches the timer events of the whole application during a review: when
+// the capture timer fired, and which timer's firing started it.
+class ReviewTimers : public QObject
+{
+public:
+    struct Firing
+    {
+        qint64 ms = -1;
+        int interval = -1;
+        Qt::TimerType type = Qt::CoarseTimer;
+    };
+
+    explicit ReviewTimers(const QTimer &capture)
+        : m_capture(capture)
+    {
+        clock.start();
+    }
+
+    QElapsedTimer clock;
+    Firing start; // the firing in whose handler the capture timer began
+    QList<qint64> captures;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        // The start runs inside its timer's event; the next event of any
+        // kind finds the capture timer running.
+        if (start.ms < 0 && m_capture.isActive())
+            start = m_last;
+        if (event->type() != QEvent::Timer)
+            return false;
+        const int id = static_cast<QTimerEvent *>(event)->timerId();
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(receiver);
+        for (const QAbstractEventDispatcher::TimerInfo &info : timers) {
+            if (info.timerId == id)
+                m_last = { clock.elapsed(), info.interval, info.timerType };
+        }
+        if (receiver == &m_capture)
+            captures << clock.elapsed();
+        return false;
+    }
+
+private:
+    const QTimer &m_capture;
+    Firing m_last;
+};
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
 } // namespace
@@ -289,13 +344,30 @@ void tst_Review::capture()
     barTimer.start(30);
 
     window.show();
-    new TamrikPreviewReview(&window);
+    auto *review = new TamrikPreviewReview(&window);
+    ReviewTimers timers(review->captureTimer());
     QVERIFY(QDir(output).exists());
-    QElapsedTimer clock;
-    clock.start();
+    qApp->installEventFilter(&timers);
     QCOMPARE(QApplication::exec(), 0);
-    // 900 ms to the start, then 24 periods of 120 ms.
-    QVERIFY2(clock.elapsed() >= 3700, qPrintable(QString::number(clock.elapsed())));
+    qApp->removeEventFilter(&timers);
+
+    // 900 ms to the start by a precise single shot, then 24 captures by a
+    // repeating coarse 120 ms timer. The times allow for a busy machine on
+    // the late side only; a coarse timer may fire up to 5 % early.
+    QCOMPARE(timers.start.interval, 900);
+    QCOMPARE(timers.start.type, Qt::PreciseTimer);
+    QVERIFY2(timers.start.ms >= 900 && timers.start.ms < 1300, qPrintable(QString::number(timers.start.ms)));
+    QCOMPARE(review->captureTimer().interval(), 120);
+    QCOMPARE(review->captureTimer().timerType(), Qt::CoarseTimer);
+    QVERIFY(!review->captureTimer().isSingleShot());
+    QCOMPARE(timers.captures.size(), 24);
+    const qint64 firstCapture = timers.captures.first() - timers.start.ms;
+    QVERIFY2(firstCapture >= 114 && firstCapture < 420, qPrintable(QString::number(firstCapture)));
+    QList<qint64> periods;
+    for (int i = 1; i < timers.captures.size(); ++i)
+        periods << timers.captures.at(i) - timers.captures.at(i - 1);
+    const qint64 period = median(periods);
+    QVERIFY2(period >= 110 && period <= 135, qPrintable(QString::number(period)));
 
     QVERIFY(!progress.isActive());
     QVERIFY(untagged.isActive());

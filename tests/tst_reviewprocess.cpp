@@ -249,6 +249,13 @@ void tst_ReviewProcess::failures_data()
     QTest::newRow("report on a full disk") << QStringLiteral("report full") << 4 << completeOutput();
     QTest::newRow("frame 5 on a full disk")
         << QStringLiteral("frame full") << 3 << (frameNames(6) << QStringLiteral("snapshot.png"));
+    // An earlier run's report must not pass for this run's; other files stay.
+    QTest::newRow("earlier report, first frame fails")
+        << QStringLiteral("earlier report") << 3 << QStringList { QStringLiteral("notes.txt") };
+    // A link is not our file: neither it nor what it points at is touched.
+    QTest::newRow("earlier report a link, first frame fails")
+        << QStringLiteral("earlier report link") << 3
+        << QStringList { QStringLiteral("notes.txt"), QStringLiteral("runtime.json") };
 }
 
 void tst_ReviewProcess::failures()
@@ -269,6 +276,18 @@ void tst_ReviewProcess::failures()
             QVERIFY(QFile::link(QStringLiteral("/dev/full"), output + QStringLiteral("/runtime.json")));
         if (setUp == QLatin1String("frame full"))
             QVERIFY(QFile::link(QStringLiteral("/dev/full"), output + QStringLiteral("/frame-005.png")));
+        if (setUp.startsWith(QLatin1String("earlier report"))) {
+            writeFile(output + QStringLiteral("/notes.txt"), "kept");
+            // A folder in the first frame's place: that frame cannot be saved.
+            makeFolder(output + QStringLiteral("/frame-000.png"));
+            if (setUp.endsWith(QLatin1String("link"))) {
+                writeFile(dir.filePath(QStringLiteral("elsewhere.json")), "{}\n");
+                QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.json")),
+                    output + QStringLiteral("/runtime.json")));
+            } else {
+                writeFile(output + QStringLiteral("/runtime.json"), "{\n    \"frames\": 24\n}\n");
+            }
+        }
     }
 
     QCOMPARE(runInFolder(dir.path(), { QStringLiteral("--tamrik-review") }, output), expectedCode);
@@ -277,6 +296,14 @@ void tst_ReviewProcess::failures()
         QVERIFY(!QFileInfo::exists(output));
     if (setUp == QLatin1String("report folder"))
         QVERIFY(QDir(output + QStringLiteral("/runtime.json")).isEmpty());
+    if (setUp.startsWith(QLatin1String("earlier report"))) {
+        QCOMPARE(readAll(output + QStringLiteral("/notes.txt")), QByteArray("kept"));
+        QVERIFY(QDir(output + QStringLiteral("/frame-000.png")).isEmpty());
+    }
+    if (setUp == QLatin1String("earlier report link")) {
+        QVERIFY(QFileInfo(output + QStringLiteral("/runtime.json")).isSymLink());
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("elsewhere.json"))), QByteArray("{}\n"));
+    }
     if (setUp == QLatin1String("frame full")) {
         for (const QString &name : frameNames(5))
             QCOMPARE(QImage(output + QLatin1Char('/') + name).size(), QSize(960, 640));

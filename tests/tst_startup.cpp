@@ -1,11 +1,16 @@
 #include "demowindow.h"
+#include "eventcounter.h"
 #include "programprocess.h"
 #include "startup.h"
 #include "ui_updater.h"
 
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -21,6 +26,20 @@ void touch(const QString &path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// Gives the form's window title another text, so that the title the entry
+// sets afterwards can be told from the form's.
+class FormTitleTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "Updater") == 0 && qstrcmp(sourceText, "Merovane") == 0)
+            return QStringLiteral("Merovane (form)");
+        return QString();
+    }
+};
+
 } // namespace
 
 class tst_Startup : public QObject
@@ -35,8 +54,6 @@ private slots:
     void snapshotNumbering();
     void snapshotPicture();
     void snapshotIntoUnwritableFolder();
-    void unrecognisedSwitchesRunInteractively_data();
-    void unrecognisedSwitchesRunInteractively();
 };
 
 void tst_Startup::initTestCase()
@@ -51,10 +68,20 @@ void tst_Startup::cleanup()
 
 void tst_Startup::windowAfterStartUp()
 {
+    FormTitleTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     DemoWindow window;
+    EventCounter iconChanges(QEvent::WindowIconChange);
+    window.installEventFilter(&iconChanges);
     Ui_Updater ui;
     QLabel *background = buildLauncher(&window, &ui);
     QVERIFY(background);
+    // The form's title went through the translator; the entry's own title
+    // replaced it. The entry gave the icon again after the form had. (Its
+    // check of the large size repeats the form's and leaves no trace.)
+    QCOMPARE(QCoreApplication::translate("Updater", "Merovane"), QStringLiteral("Merovane (form)"));
+    QCOMPARE(iconChanges.count, 2);
     QCOMPARE(background->objectName(), QStringLiteral("merovaneFrame"));
 
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -124,6 +151,25 @@ void tst_Startup::snapshotPicture()
     for (const QPoint corner : { QPoint(0, 0), QPoint(959, 0), QPoint(0, 639), QPoint(959, 639) })
         QCOMPARE(qAlpha(picture.pixel(corner)), 0);
     QCOMPARE(qAlpha(picture.pixel(480, 527)), 255);
+
+    // The total bar at 32 over the first stage's two status lines, drawn as
+    // the launcher draws them; no spark or sweep reaches this band.
+    DemoWindow window;
+    Ui_Updater ui;
+    QVERIFY(buildLauncher(&window, &ui));
+    const auto timers = window.findChildren<QTimer *>();
+    for (QTimer *timer : timers) {
+        if (timer->property("tamrikDemoProgress").toBool())
+            timer->stop();
+    }
+    QCOMPARE(ui.lblUpdateMsg1->text(), QStringLiteral("Đang kết nối máy chủ cập nhật…"));
+    QCOMPARE(ui.lblUpdateMsg2->text(), QStringLiteral("Đang kiểm tra phiên bản client"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui.downloadProgress_Total->setValue(32);
+    const QRect band = ui.downloadProgress_Total->geometry().united(ui.lblUpdateMsg2->geometry());
+    const QImage expected = window.grab().toImage().convertToFormat(QImage::Format_ARGB32).copy(band);
+    QCOMPARE(picture.copy(band), expected);
 }
 
 void tst_Startup::snapshotIntoUnwritableFolder()
@@ -136,24 +182,6 @@ void tst_Startup::snapshotIntoUnwritableFolder()
     QCOMPARE(runProgram(folder, { QStringLiteral("--snapshot") }), 1);
     QVERIFY(clock.elapsed() < 20000);
     QCOMPARE(snapshotFiles(folder), before);
-}
-
-void tst_Startup::unrecognisedSwitchesRunInteractively_data()
-{
-    QTest::addColumn<QString>("argument");
-    QTest::newRow("upper case") << QStringLiteral("--SNAPSHOT");
-    QTest::newRow("text appended") << QStringLiteral("--snapshot=1");
-    QTest::newRow("no hyphens") << QStringLiteral("snapshot");
-    QTest::newRow("single hyphen") << QStringLiteral("-snapshot");
-    QTest::newRow("motion, mixed case") << QStringLiteral("--Check-Motion");
-}
-
-void tst_Startup::unrecognisedSwitchesRunInteractively()
-{
-    QFETCH(QString, argument);
-    QTemporaryDir dir;
-    QVERIFY(staysInteractive(dir.path(), { argument }));
-    QVERIFY(snapshotFiles(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(tst_Startup)

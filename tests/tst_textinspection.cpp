@@ -185,6 +185,7 @@ void tst_TextInspection::news_data()
     QTest::newRow("15 units") << QStringList { fifteen } << QList<bool> { true } << true << fifteen;
     QTest::newRow("14 units, snippet still taken")
         << QStringList { fourteen } << QList<bool> { true } << false << fourteen;
+    // 20 units as the view gives them, 14 once trimmed.
     QTest::newRow("trimmed before counting")
         << QStringList { QStringLiteral("   ") + fourteen + QStringLiteral("   ") } << QList<bool> { true }
         << false << fourteen;
@@ -213,8 +214,9 @@ void tst_TextInspection::news()
     for (int i = 0; i < pages.size(); ++i) {
         const QRect rect(10, 10 + 60 * i, 300, 50);
         auto *view = place<QWebView>(&window, rect, QStringLiteral("webView%1").arg(i));
-        setPage(view, pages.at(i).toHtmlEscaped());
-        QCOMPARE(view->page()->mainFrame()->toPlainText(), pages.at(i).trimmed());
+        // Preformatted, so the view's plain text keeps the spaces around it.
+        setPage(view, QStringLiteral("<pre>") + pages.at(i).toHtmlEscaped() + QStringLiteral("</pre>"));
+        QCOMPARE(view->page()->mainFrame()->toPlainText(), pages.at(i));
         view->setVisible(visible.at(i));
         if (visible.at(i))
             expectedControls += grown(rect);

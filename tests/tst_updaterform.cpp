@@ -441,27 +441,52 @@ void tst_UpdaterForm::palettes_data()
 {
     QTest::addColumn<BrushSpecs>("brushes");
 
-    QTest::newRow("lblUpdateMsg2") << statusLinePalette();
-    QTest::newRow("releaseNotes") << browserPalette();
-    QTest::newRow("streamedMessages") << browserPalette();
-    QTest::newRow("lblUpdateMsg1") << statusLinePalette();
-    for (const char *name : { "btnStartGame", "btnStartStop", "btnExit", "webView", "btnHide", "btnBatAuto",
-             "downloadProgress_Total", "downloadProgress_Current", "rbtnResolution1024", "rbtnResolution800",
-             "btnOpenConfigDlg", "toolButton_fan_1", "lblCurrentProcess", "lblTotalProcess", "label",
-             "btnOpenAutoPK", "tia2", "since", "tia1", "since_2" })
-        QTest::newRow(name) << BrushSpecs();
+    QTest::addColumn<QString>("sheetColour"); // without brushes: the text colour a style sheet gave
+
+    QTest::newRow("lblUpdateMsg2") << statusLinePalette() << QString();
+    QTest::newRow("releaseNotes") << browserPalette() << QString();
+    QTest::newRow("streamedMessages") << browserPalette() << QString();
+    QTest::newRow("lblUpdateMsg1") << statusLinePalette() << QString();
+    for (const char *name :
+        { "btnStartGame", "btnStartStop", "btnExit", "webView", "btnHide", "btnBatAuto",
+            "downloadProgress_Total", "downloadProgress_Current", "rbtnResolution1024", "rbtnResolution800",
+            "btnOpenConfigDlg", "toolButton_fan_1", "lblCurrentProcess", "lblTotalProcess", "btnOpenAutoPK" })
+        QTest::newRow(name) << BrushSpecs() << QString();
+    // The central widget's label colour, or the label's own.
+    QTest::newRow("label") << BrushSpecs() << QStringLiteral("#dfd7bf");
+    QTest::newRow("tia2") << BrushSpecs() << QStringLiteral("#f4cf8f");
+    QTest::newRow("since") << BrushSpecs() << QStringLiteral("#dfd7bf");
+    QTest::newRow("tia1") << BrushSpecs() << QStringLiteral("#f4cf8f");
+    QTest::newRow("since_2") << BrushSpecs() << QStringLiteral("#dfd7bf");
 }
 
 void tst_UpdaterForm::palettes()
 {
     QFETCH(BrushSpecs, brushes);
+    QFETCH(QString, sheetColour);
 
     Form form;
     const QWidget *widget = form.child(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
     if (brushes.isEmpty()) {
-        // A style sheet that Qt applies at once may set a palette; the form sets none here.
-        QVERIFY(!widget->testAttribute(Qt::WA_SetPalette) || !widget->styleSheet().isEmpty());
+        const QPalette palette = widget->palette();
+        if (sheetColour.isEmpty()) {
+            QVERIFY(!widget->testAttribute(Qt::WA_SetPalette));
+            QCOMPARE(palette.resolve(), 0u);
+            return;
+        }
+        // The hidden labels' style sheets took effect when they were hidden:
+        // their text colour is the sheet's, and nothing else is their own.
+        const QList<QPalette::ColorRole> foreground
+            = { QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText };
+        uint mask = 0;
+        for (const QPalette::ColorRole role : foreground) {
+            mask |= 1u << role;
+            for (const QPalette::ColorGroup group :
+                { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+                QCOMPARE(palette.color(group, role), QColor(sheetColour));
+        }
+        QCOMPARE(palette.resolve(), mask);
         return;
     }
     QPalette expected;

@@ -44,6 +44,8 @@ public:
     // size; depends on nothing else.
     static Frame frameAt(qint64 elapsedMs, const QSize &size, bool rightSide, const QRect &button);
 
+    const QTimer &frameTimer() const { return m_frameTimer; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -18,12 +18,15 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes)
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return true;
-    // Only a plain file of ours is removed, never a device or what a link
-    // points at.
+    removeOutputFile(path);
+    return false;
+}
+
+void removeOutputFile(const QString &path)
+{
     const QFileInfo info(path);
     if (info.isFile() && !info.isSymLink())
         QFile::remove(path);
-    return false;
 }
 
 int writeReport(const QString &path, const QJsonObject &report)

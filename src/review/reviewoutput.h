@@ -9,6 +9,10 @@ class QString;
 // held. True only when the file was opened and every byte reached it.
 bool writeOutputFile(const QString &path, const QByteArray &bytes);
 
+// Removes a file of ours: a plain file only, never a folder, a device or
+// what a link points at.
+void removeOutputFile(const QString &path);
+
 // Writes the report as Qt's indented JSON (members sorted by key, UTF-8, one
 // line feed after every line). Returns the review's exit code: 0 written, 4
 // not written.

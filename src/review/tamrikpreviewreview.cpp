@@ -4,6 +4,7 @@
 #include "framecapture.h"
 #include "reviewoutput.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,17 @@ QString chooseOutputDir()
         return folder;
     }
     return QDir::currentPath() + QStringLiteral("/tamrik-review");
+}
+
+// The icon at 64 x 64 as a PNG file's bytes; empty when it cannot be encoded.
+QByteArray encodeIconPng(const QIcon &icon)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!icon.pixmap(64, 64, QIcon::Normal, QIcon::Off).save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
 }
 
 } // namespace
@@ -70,6 +82,10 @@ void TamrikPreviewReview::start()
             timer->stop();
     }
     inspectWidgets();
+    // The report of an earlier run in the same folder would otherwise stand
+    // beside frames it does not describe when this run ends without one.
+    if (!m_outputDir.isEmpty())
+        removeOutputFile(m_outputDir + QStringLiteral("/runtime.json"));
     m_captureTimer.start(120);
 }
 
@@ -102,8 +118,12 @@ void TamrikPreviewReview::endCapture()
     m_report[QStringLiteral("background_animated")] = m_backgroundHashes.size() > 1;
     const QIcon icon = m_window->windowIcon();
     m_report[QStringLiteral("window_icon")] = !icon.isNull();
-    if (!icon.isNull())
-        icon.pixmap(64, 64, QIcon::Normal, QIcon::Off).save(m_outputDir + QStringLiteral("/window-icon.png"));
+    if (!icon.isNull()) {
+        // Its failure is ignored, but a file cut off by a full disk is removed.
+        const QByteArray png = encodeIconPng(icon);
+        if (!png.isEmpty())
+            writeOutputFile(m_outputDir + QStringLiteral("/window-icon.png"), png);
+    }
 
     QCoreApplication::exit(writeReport(m_outputDir + QStringLiteral("/runtime.json"), m_report));
 }

@@ -38,6 +38,7 @@ public:
 
     const QRegion &controlsRegion() const { return m_controlsRegion; }
     const QJsonObject &report() const { return m_report; }
+    const QTimer &captureTimer() const { return m_captureTimer; }
 
 private:
     void endCapture();
