@@ -138,13 +138,12 @@ void tst_DemoWindow::pressesThatDoNotDrag_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("buttonValue");
-    QTest::addColumn<bool>("delivered");
-    QTest::newRow("right on background") << QStringLiteral("central") << int(Qt::RightButton) << true;
-    QTest::newRow("middle on background") << QStringLiteral("central") << int(Qt::MiddleButton) << true;
-    QTest::newRow("left on push button") << QStringLiteral("button") << int(Qt::LeftButton) << true;
-    QTest::newRow("left on radio button") << QStringLiteral("radio") << int(Qt::LeftButton) << true;
-    QTest::newRow("left on web view") << QStringLiteral("web") << int(Qt::LeftButton) << true;
-    QTest::newRow("left inside web view") << QStringLiteral("inWeb") << int(Qt::LeftButton) << true;
+    QTest::newRow("right on background") << QStringLiteral("central") << int(Qt::RightButton);
+    QTest::newRow("middle on background") << QStringLiteral("central") << int(Qt::MiddleButton);
+    QTest::newRow("left on push button") << QStringLiteral("button") << int(Qt::LeftButton);
+    QTest::newRow("left on radio button") << QStringLiteral("radio") << int(Qt::LeftButton);
+    QTest::newRow("left on web view") << QStringLiteral("web") << int(Qt::LeftButton);
+    QTest::newRow("left inside web view") << QStringLiteral("inWeb") << int(Qt::LeftButton);
 }
 
 void tst_DemoWindow::pressesThatDoNotDrag()
@@ -183,8 +182,8 @@ void tst_DemoWindow::pressesThatDoNotDrag()
     const QPoint local = target == QLatin1String("central") ? QPoint(150, 250) : widget->rect().center();
     const QPoint global = widget->mapToGlobal(local);
     QTest::mousePress(widget, button, Qt::NoModifier, local);
-    QFETCH(bool, delivered);
-    QCOMPARE(watcher.presses > 0, delivered);
+    // The press reaches the widget: the window's filter let it through.
+    QCOMPARE(watcher.presses, 1);
 
     QTest::mouseMove(widget, widget->mapFromGlobal(global + QPoint(40, 40)));
     QTest::qWait(20);

@@ -256,8 +256,10 @@ void tst_NewsPanel::transparentOverBackground()
 
 void tst_NewsPanel::noScrollBars()
 {
+    // Narrower than the longest word and lower than the list: a plain view
+    // would show a scroll bar each way.
     QWebView view;
-    view.resize(120, 40);
+    view.resize(40, 40);
     prepareNewsView(&view);
     applyNewsTheme(&view, true);
     QVERIFY(loadDocument(&view, filledDocument()));
@@ -265,12 +267,9 @@ void tst_NewsPanel::noScrollBars()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     QWebFrame *frame = view.page()->mainFrame();
-    // The list overflows the view both ways...
-    QVERIFY(frame->contentsSize().height() > 40);
-    QVERIFY(frame->contentsSize().width() > 120 || frame->scrollBarMaximum(Qt::Horizontal) == 0);
-    // ...and still no scroll bar shows.
-    QCOMPARE(frame->scrollBarPolicy(Qt::Vertical), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(frame->scrollBarPolicy(Qt::Horizontal), Qt::ScrollBarAlwaysOff);
+    QVERIFY2(
+        frame->contentsSize().height() > 40, qPrintable(QString::number(frame->contentsSize().height())));
+    QVERIFY2(frame->contentsSize().width() > 40, qPrintable(QString::number(frame->contentsSize().width())));
     QVERIFY(frame->scrollBarGeometry(Qt::Vertical).isEmpty());
     QVERIFY(frame->scrollBarGeometry(Qt::Horizontal).isEmpty());
 }

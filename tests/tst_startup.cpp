@@ -15,11 +15,6 @@
 
 namespace {
 
-QStringList snapshotFiles(const QString &folder)
-{
-    return QDir(folder).entryList({ QStringLiteral("MEROVANE_demo_ver_*.png") }, QDir::Files, QDir::Name);
-}
-
 void touch(const QString &path)
 {
     QFile file(path);
@@ -174,14 +169,12 @@ void tst_Startup::snapshotPicture()
 
 void tst_Startup::snapshotIntoUnwritableFolder()
 {
-    // Root ignores permission bits; /proc holds no new files for anyone.
-    const QString folder = QStringLiteral("/proc/self");
-    const QStringList before = snapshotFiles(folder);
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(runProgram(folder, { QStringLiteral("--snapshot") }), 1);
-    QVERIFY(clock.elapsed() < 20000);
-    QCOMPARE(snapshotFiles(folder), before);
+    // The child starts in its own /proc entry, which takes no new file from
+    // anyone, root included: the save cannot even open its file. (What a
+    // save that fails half-way leaves behind is the fault tests' concern.)
+    QCOMPARE(runProgram(
+                 QStringLiteral("/proc/self"), { QStringLiteral("--snapshot") }, programEnvironment(), 20000),
+        1);
 }
 
 QTEST_MAIN(tst_Startup)
