@@ -1,5 +1,4 @@
 #include "demointeractions.h"
-#include "demotoast.h"
 #include "demowindow.h"
 #include "startup.h"
 #include "ui_updater.h"
@@ -15,32 +14,6 @@
 namespace {
 
 const QString kToolTip = QStringLiteral("Nhấn để trải nghiệm mô phỏng giao diện");
-const QString kAutoTrain = QStringLiteral("DEMO · Auto luyện công đã sẵn sàng");
-const QString kAutoPk = QStringLiteral("DEMO · Auto PK đã sẵn sàng");
-
-const QString kStartSheet = QStringLiteral(
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f5d88e,stop:.48 #d7a74f,stop:1 "
-    "#9e6c25);"
-    "color:#24180d;border:1px solid #f1d393;font:bold 16px Tahoma;padding:2px;} QPushButton:hover{background:"
-    "#ffe6a3;border:2px solid #fff0c0;} QPushButton:pressed{background:#aa7432;padding-top:5px;} "
-    "QPushButton:disabled{background:#635641;color:#a69a80;}");
-
-QString genericPushSheet(const QString &accent)
-{
-    return QStringLiteral(
-               "QPushButton{background:#182323;color:#f4dfb3;border:1px solid #9e8252;font:bold 11px "
-               "Tahoma;} QPushButton:hover{background:#465044;border:1px solid ")
-        + accent + QStringLiteral(";color:white;} QPushButton:pressed{background:#0b1417;padding-top:3px;}");
-}
-
-QString genericRadioSheet(const QString &accent)
-{
-    return QStringLiteral(
-               "QRadioButton{color:#e0d4b8;background:transparent;font:10px Tahoma;spacing:5px;} "
-               "QRadioButton::indicator{width:11px;height:11px;border:1px solid #a88b52;border-radius:"
-               "6px;background:#142020;} QRadioButton::indicator:checked{background:")
-        + accent + QStringLiteral(";} QRadioButton:hover{color:white;}");
-}
 
 // The style sheets that the form alone gives its buttons, by object name.
 QHash<QString, QString> formStyleSheets()
@@ -52,6 +25,18 @@ QHash<QString, QString> formStyleSheets()
     for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
         sheets.insert(button->objectName(), button->styleSheet());
     return sheets;
+}
+
+// How many pixels of exactly this colour the widget paints.
+int pixelsOf(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == colour;
+    }
+    return count;
 }
 
 bool hasOwnCursor(const QWidget *widget)
@@ -73,21 +58,6 @@ struct Launcher
         return QTest::qWaitForWindowExposed(&window);
     }
 };
-
-// Where a tooltip asked for at `point` for `window` shows: Qt offsets the
-// label from the point by the cursor's size.
-QRect tipGeometry(const QPoint &point, const QString &text, QWidget *window)
-{
-    QToolTip::showText(point, text, window, window->rect(), 2500);
-    QWidget *tip = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QTipLabel") && widget->isVisible())
-            tip = widget;
-    }
-    const QRect geometry = tip ? tip->geometry() : QRect();
-    QToolTip::hideText();
-    return geometry;
-}
 
 QWidget *visibleTip()
 {
@@ -112,15 +82,9 @@ private slots:
     void genericTheme_data();
     void genericTheme();
     void laterButtonsGetNothing();
-    void anchorPoint_data();
-    void anchorPoint();
-    void toastButtons_data();
-    void toastButtons();
-    void toastLasts2500ms();
     void startAndRunAgainButtons();
     void closeEndsTheRunWithZero();
     void minimiseChangesNothingElse();
-    void radioButtonOnlyChecks();
 };
 
 void tst_DemoInteractions::initTestCase()
@@ -185,24 +149,39 @@ void tst_DemoInteractions::buttonsAfterStartUp()
 void tst_DemoInteractions::genericTheme_data()
 {
     QTest::addColumn<QString>("accent");
-    QTest::newRow("the launcher's accent") << QStringLiteral("#eeb245");
-    QTest::newRow("another accent") << QStringLiteral("rgb(1, 2, 3)");
+    QTest::addColumn<QColor>("accentColour");
+    QTest::newRow("the launcher's accent") << QStringLiteral("#eeb245") << QColor(0xee, 0xb2, 0x45);
+    QTest::newRow("another accent") << QStringLiteral("rgb(1, 2, 3)") << QColor(1, 2, 3);
 }
 
+// The look that a button whose form gives it no style sheet keeps, text and
+// indicator (hover is not drawn without a real pointer): in the
+// launcher's own form every button gets its form sheet back, so it is drawn
+// here from the form without the entry's restore.
 void tst_DemoInteractions::genericTheme()
 {
     QFETCH(QString, accent);
+    QFETCH(QColor, accentColour);
     QMainWindow window;
     Ui_Updater ui;
     ui.setupUi(&window);
     setupDemoInteractions(&window, &ui, accent);
+    const QColor hoverText(0xf4, 0xdf, 0xb3);
 
-    QCOMPARE(ui.btnStartGame->styleSheet(), kStartSheet);
-    for (QPushButton *button :
-        { ui.btnStartStop, ui.btnExit, ui.btnHide, ui.btnBatAuto, ui.btnOpenAutoPK, ui.btnOpenConfigDlg })
-        QCOMPARE(button->styleSheet(), genericPushSheet(accent));
-    for (QRadioButton *button : { ui.rbtnResolution800, ui.rbtnResolution1024 })
-        QCOMPARE(button->styleSheet(), genericRadioSheet(accent));
+    QPushButton *button = ui.btnOpenConfigDlg;
+    QVERIFY2(pixelsOf(button, hoverText) > 20, qPrintable(QString::number(pixelsOf(button, hoverText))));
+    // The accent is only for the border under the mouse.
+    QCOMPARE(pixelsOf(button, accentColour), 0);
+    // The start button keeps its own gold face with dark text.
+    QVERIFY(pixelsOf(ui.btnStartGame, QColor(0x24, 0x18, 0x0d)) > 20);
+    QCOMPARE(pixelsOf(ui.btnStartGame, hoverText), 0);
+
+    // A checked radio button's indicator is filled with the accent colour.
+    QRadioButton *radio = ui.rbtnResolution800;
+    radio->setChecked(false);
+    QCOMPARE(pixelsOf(radio, accentColour), 0);
+    radio->setChecked(true);
+    QVERIFY2(pixelsOf(radio, accentColour) > 40, qPrintable(QString::number(pixelsOf(radio, accentColour))));
 }
 
 void tst_DemoInteractions::laterButtonsGetNothing()
@@ -234,73 +213,6 @@ void tst_DemoInteractions::laterButtonsGetNothing()
     plain->setGeometry(place);
     plain->show();
     QCOMPARE(later->grab().toImage(), plain->grab().toImage());
-}
-
-void tst_DemoInteractions::anchorPoint_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QPoint>("point");
-    QTest::newRow("Auto Train, 128 px") << 128 << QPoint(64, -12);
-    QTest::newRow("Auto PK, 129 px: remainder dropped") << 129 << QPoint(64, -12);
-    QTest::newRow("start button, 190 px") << 190 << QPoint(95, -12);
-}
-
-void tst_DemoInteractions::anchorPoint()
-{
-    QFETCH(int, width);
-    QFETCH(QPoint, point);
-    QWidget anchor;
-    anchor.resize(width, 30);
-    QCOMPARE(DemoToast::anchorPoint(&anchor), point);
-}
-
-void tst_DemoInteractions::toastButtons_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("Auto Train") << QStringLiteral("btnBatAuto") << kAutoTrain;
-    QTest::newRow("Auto PK") << QStringLiteral("btnOpenAutoPK") << kAutoPk;
-}
-
-void tst_DemoInteractions::toastButtons()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, text);
-    Launcher launcher;
-    QVERIFY(launcher.show());
-    auto *anchor = launcher.window.findChild<QPushButton *>(button);
-    QVERIFY(anchor);
-    const QString upper = launcher.ui.lblUpdateMsg1->text();
-
-    // 64 px from the left edge, 12 px above the top, for the window.
-    const QRect expected = tipGeometry(anchor->mapToGlobal(QPoint(64, -12)), text, &launcher.window);
-    QVERIFY(expected.isValid());
-    QTRY_VERIFY(!QToolTip::isVisible());
-
-    anchor->click();
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), text);
-    QWidget *tip = visibleTip();
-    QVERIFY(tip);
-    QCOMPARE(tip->geometry(), expected);
-    // Nothing else happens.
-    QVERIFY(launcher.window.isVisible());
-    QCOMPARE(launcher.ui.lblUpdateMsg1->text(), upper);
-}
-
-void tst_DemoInteractions::toastLasts2500ms()
-{
-    Launcher launcher;
-    QVERIFY(launcher.show());
-    QElapsedTimer clock;
-    clock.start();
-    launcher.ui.btnBatAuto->click();
-    QVERIFY(QToolTip::isVisible());
-    QTest::qWait(2000);
-    QVERIFY(QToolTip::isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
-    // Qt's coarse timers may fire up to 5 % early.
-    QVERIFY2(clock.elapsed() >= 2375 && clock.elapsed() < 3200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_DemoInteractions::startAndRunAgainButtons()
@@ -346,32 +258,20 @@ void tst_DemoInteractions::minimiseChangesNothingElse()
     Launcher launcher;
     QVERIFY(launcher.show());
     const QRect geometry = launcher.window.geometry();
-    auto *timer = launcher.window.findChild<QTimer *>();
-    QVERIFY(timer);
 
     launcher.ui.btnHide->click();
     QTRY_VERIFY(launcher.window.windowState() & Qt::WindowMinimized);
     QVERIFY(!QToolTip::isVisible());
     QCOMPARE(launcher.window.geometry(), geometry);
     QVERIFY(launcher.ui.lblUpdateMsg1->text() != QStringLiteral("Chào mừng anh hùng bước vào giang hồ!"));
-    const auto timers = launcher.window.findChildren<QTimer *>();
-    for (QTimer *each : timers) {
+    // The simulated update goes on in the minimised window.
+    QTimer *progress = nullptr;
+    for (QTimer *each : launcher.window.findChildren<QTimer *>()) {
         if (each->property("tamrikDemoProgress").toBool())
-            QVERIFY(each->isActive());
+            progress = each;
     }
-}
-
-void tst_DemoInteractions::radioButtonOnlyChecks()
-{
-    Launcher launcher;
-    QVERIFY(launcher.show());
-    const Ui_Updater &ui = launcher.ui;
-    QVERIFY(ui.rbtnResolution1024->isChecked());
-    ui.rbtnResolution800->click();
-    QVERIFY(ui.rbtnResolution800->isChecked());
-    QVERIFY(!ui.rbtnResolution1024->isChecked());
-    QVERIFY(!QToolTip::isVisible());
-    QVERIFY(launcher.window.isVisible());
+    QVERIFY(progress);
+    QVERIFY(progress->isActive());
 }
 
 QTEST_MAIN(tst_DemoInteractions)

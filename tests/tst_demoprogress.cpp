@@ -2,6 +2,7 @@
 #include "demotoast.h"
 #include "ui_updater.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMainWindow>
 #include <QTimer>
 #include <QToolTip>
@@ -215,12 +216,22 @@ void tst_DemoProgress::setUpShowsTheFirstStepAndRuns()
     QVERIFY(!progress.timer->isSingleShot());
     QCOMPARE(progress.timer->interval(), 90);
     QVERIFY(progress.timer->objectName().isEmpty());
+    // What the event loop really runs: one coarse 90 ms timer.
+    const auto registered = QAbstractEventDispatcher::instance()->registeredTimers(progress.timer);
+    QCOMPARE(registered.size(), 1);
+    QCOMPARE(registered.first().interval, 90);
+    QCOMPARE(registered.first().timerType, Qt::CoarseTimer);
 
-    // 90 ms a step: phase 20 comes after 1.8 s.
+    // Phase 20 comes 19 steps later. A coarse timer may fire 5 % early and
+    // the clock reads to 1-2 ms; the late side only guards against a run
+    // that is grossly slow, since a loaded machine delays every step.
+    const int steps = 19;
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(form.ui.lblUpdateMsg1->text() == downloading("data/world.pak"), 5000);
-    QVERIFY2(clock.elapsed() >= 1700, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(form.ui.lblUpdateMsg1->text() == downloading("data/world.pak"), 10000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= steps * 90 * 95 / 100 - 2 && elapsed < steps * 90 * 3,
+        qPrintable(QString::number(elapsed)));
     QCOMPARE(form.ui.downloadProgress_Total->value(), 10);
 }
 

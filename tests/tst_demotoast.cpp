@@ -3,32 +3,74 @@
 #include "startup.h"
 #include "ui_updater.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QToolTip>
+#include <QWebElement>
+#include <QWebFrame>
+#include <QWebView>
 #include <QtTest>
 
-// In a real X server: a real click on Auto Train shows its message over the
-// button, in a tooltip window of its own.
+// In a real X server: a real click on each widget that answers with a message
+// shows it in a tooltip window over that widget, for 2.5 s.
 class tst_DemoToast : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void autoTrainClickShowsItsMessage();
+    void initTestCase();
+    void cleanup();
+    void toast_data();
+    void toast();
 };
 
 namespace {
 
-QWidget *visibleTip()
+const int kDisplayMs = 2500;
+
+// QTipLabel::placeTip puts the label's top-left corner 2 px right of the asked
+// point and the pointer's height below it: 16 px, the size that Xvfb's
+// pointer reports. The launcher stands well inside the screen, so the tip is
+// never pushed back onto it.
+const QPoint kPlacement(2, 16);
+
+// Notes, on one clock, when the click reaches the widget and when the tooltip
+// window is shown and hidden. The tip is created inside the click, so only an
+// application-wide filter sees its first events.
+class ToastWatch : public QObject
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QTipLabel") && widget->isVisible())
-            return widget;
+public:
+    explicit ToastWatch(QObject *clicked)
+        : m_clicked(clicked)
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
     }
-    return nullptr;
-}
+    ~ToastWatch() override { qApp->removeEventFilter(this); }
+
+    QPointer<QWidget> tip;
+    qint64 clickedAt = -1;
+    qint64 hiddenAt = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_clicked && event->type() == QEvent::MouseButtonRelease && clickedAt < 0)
+            clickedAt = m_clock.elapsed();
+        if (object->inherits("QTipLabel")) {
+            if (event->type() == QEvent::Show && !tip)
+                tip = static_cast<QWidget *>(object);
+            if (event->type() == QEvent::Hide && object == tip && hiddenAt < 0)
+                hiddenAt = m_clock.elapsed();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_clicked;
+    QElapsedTimer m_clock;
+};
 
 int differingPixels(const QImage &a, const QImage &b, const QRect &area)
 {
@@ -40,56 +82,113 @@ int differingPixels(const QImage &a, const QImage &b, const QRect &area)
     return count;
 }
 
+QString pointText(const QPoint &point)
+{
+    return QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
+}
+
 } // namespace
 
-void tst_DemoToast::autoTrainClickShowsItsMessage()
+void tst_DemoToast::initTestCase()
 {
-    SKIP_UNLESS_REAL_INPUT();
     registerApplicationFonts();
+}
+
+void tst_DemoToast::cleanup()
+{
+    QToolTip::hideText();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_DemoToast::toast_data()
+{
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("text");
+
+    const QString news = QStringLiteral("Tin tức minh họa — không mở trình duyệt bên ngoài");
+    QTest::newRow("Auto Train") << QStringLiteral("btnBatAuto") << QString()
+                                << QStringLiteral("DEMO · Auto luyện công đã sẵn sàng");
+    QTest::newRow("Auto PK") << QStringLiteral("btnOpenAutoPK") << QString()
+                             << QStringLiteral("DEMO · Auto PK đã sẵn sàng");
+    QTest::newRow("start button") << QStringLiteral("btnStartGame") << QString()
+                                  << QStringLiteral("Trình diễn vào game — nhấn CẬP NHẬT để chạy lại");
+    QTest::newRow("first news link") << QStringLiteral("webView") << QStringLiteral("demo:news1") << news;
+    QTest::newRow("last news link") << QStringLiteral("webView") << QStringLiteral("demo:news4") << news;
+}
+
+void tst_DemoToast::toast()
+{
+    QFETCH(QString, anchor);
+    QFETCH(QString, link);
+    QFETCH(QString, text);
+    SKIP_UNLESS_REAL_INPUT();
 
     DemoWindow window;
     Ui_Updater ui;
     QVERIFY(showLauncherAt(&window, &ui, QPoint(100, 100)));
-    QTest::qWait(300);
+    QTRY_VERIFY(
+        ui.webView->page()->mainFrame()->toPlainText().contains(QStringLiteral("Hướng dẫn tải và cài đặt")));
+    QTest::qWait(200);
 
-    QPushButton *button = ui.btnBatAuto;
-    const QPoint target = button->mapToGlobal(button->rect().center());
-    QVERIFY(movePointer(target));
+    auto *target = window.findChild<QWidget *>(anchor);
+    QVERIFY(target);
+    // Pressed left of the middle: the tip starts right of it, so it never
+    // comes under the pointer and takes the pointer from the window.
+    QPoint press(target->width() / 4, target->height() / 2);
+    if (!link.isEmpty()) {
+        const QWebElement element
+            = ui.webView->page()->mainFrame()->findFirstElement(QStringLiteral("a[href='%1']").arg(link));
+        QVERIFY(!element.isNull());
+        press = QPoint(element.geometry().left() + 20, element.geometry().center().y());
+    }
+    QVERIFY(movePointer(target->mapToGlobal(press)));
     QTest::qWait(100);
-    const QRect buttonOnScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
 
-    QTRY_VERIFY(QToolTip::isVisible());
-    const QString text = QStringLiteral("DEMO · Auto luyện công đã sẵn sàng");
+    ToastWatch watch(target);
+    QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
+    QTRY_VERIFY(watch.tip);
+    QVERIFY(watch.clickedAt >= 0);
     QCOMPARE(QToolTip::text(), text);
-    QWidget *tip = visibleTip();
-    QVERIFY(tip);
+    QWidget *tip = watch.tip;
+
+    // The label's own expire timer is what ends the message.
+    QList<int> intervals;
+    QStringList listed;
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(tip);
+    for (const QAbstractEventDispatcher::TimerInfo &timer : timers) {
+        intervals << timer.interval;
+        listed << QString::number(timer.interval);
+    }
+    QVERIFY2(intervals.contains(kDisplayMs), qPrintable(listed.join(QLatin1Char(' '))));
+
+    // Centred 12 px above the widget that was clicked, wherever it is.
+    const QPoint anchorOnScreen = target->mapToGlobal(QPoint(0, 0));
+    const QPoint asked = anchorOnScreen + QPoint(target->width() / 2, -12);
+    QVERIFY2(tip->pos() == asked + kPlacement,
+        qPrintable(QStringLiteral("tip at %1, anchor at %2, width %3")
+                       .arg(pointText(tip->pos()), pointText(anchorOnScreen))
+                       .arg(target->width())));
+
+    // The tooltip is really on the screen there, not only asked for.
     QTRY_VERIFY(tip->windowHandle() && tip->windowHandle()->isExposed());
     QTest::qWait(300);
-
-    // Asked for centred 12 px above the button; Qt puts the label's corner
-    // just below and right of that point, by the cursor's size.
-    const QPoint asked = button->mapToGlobal(QPoint(64, -12));
-    const QRect tipRect = tip->geometry();
-    QVERIFY2(tipRect.left() >= asked.x() && tipRect.left() <= asked.x() + 32,
-        qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
-    QVERIFY2(tipRect.top() >= asked.y() && tipRect.top() <= asked.y() + 40,
-        qPrintable(QStringLiteral("tip at %1,%2").arg(tipRect.left()).arg(tipRect.top())));
-    QVERIFY(tipRect.intersects(buttonOnScreen));
-
     const QImage after = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QString shot = QDir::current().filePath(QStringLiteral("demotoast.png"));
+    const QString shot = QDir::current().filePath(QStringLiteral("demotoast-%1.png").arg(anchor));
     after.save(shot);
     qInfo("screenshot: %s", qPrintable(shot));
-    // The tooltip is really on the screen, not only asked for.
-    const QRect inner = tipRect.adjusted(4, 4, -4, -4);
+    const QRect inner = tip->geometry().adjusted(4, 4, -4, -4);
     QVERIFY(differingPixels(before, after, inner) > inner.width() * inner.height() / 4);
-
-    // The message stays while the mouse rests, about 2.5 s.
-    QTest::qWait(1500);
     QCOMPARE(QToolTip::text(), text);
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+
+    // A coarse timer may fire 5 % early, and the clock reads to 1-2 ms; late
+    // is a loaded machine, up to just below the earliest a 5 s message
+    // could go.
+    QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, 8000);
+    const qint64 shown = watch.hiddenAt - watch.clickedAt;
+    qInfo("shown for %lld ms", shown);
+    QVERIFY2(shown >= kDisplayMs * 95 / 100 - 2 && shown < 4600, qPrintable(QString::number(shown)));
 }
 
 QTEST_MAIN(tst_DemoToast)

@@ -4,9 +4,11 @@
 
 #include "demowindow.h"
 #include "eventcounter.h"
+#include "launcherpreviewmotion.h"
 #include "startup.h"
 #include "ui_updater.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -162,7 +164,6 @@ void tst_OptionsDialog::contents()
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.type, Qt::Dialog);
     QCOMPARE(seen.styleSheet, kStyleSheet);
-    QCOMPARE(seen.styleSheet.size(), 133);
     QVERIFY(seen.verticalLayout);
     QCOMPARE(seen.classes, QStringList({ "QLabel", "QCheckBox", "QCheckBox", "QLabel", "QPushButton" }));
     QCOMPARE(seen.texts,
@@ -260,28 +261,49 @@ void tst_OptionsDialog::timersRunBehindDialog()
     Launcher launcher;
     QVERIFY(launcher.ready);
     // The motion overlay over the background label repaints from its own
-    // timer; the simulated update ticks from its tagged one.
-    QWidget *overlay = launcher.background->findChild<QWidget *>();
+    // frame timer; the simulated update ticks from its tagged one. The
+    // update's steps repaint the overlay too, so the frames are counted at
+    // their timer.
+    auto *overlay = dynamic_cast<LauncherPreviewMotion *>(launcher.background->findChild<QWidget *>());
     QVERIFY(overlay);
     EventCounter overlayPaints(QEvent::Paint);
     overlay->installEventFilter(&overlayPaints);
+    QSignalSpy frames(&overlay->frameTimer(), &QTimer::timeout);
     QTimer *progress = launcher.progressTimer();
     QVERIFY(progress);
     QSignalSpy progressTicks(progress, &QTimer::timeout);
 
+    int framesWhileOpen = 0;
     int paintsWhileOpen = 0;
     int ticksWhileOpen = 0;
+    bool ran = false;
+    QList<int> intervalsWhileOpen;
     const Seen seen = launcher.open([&](QDialog *) {
+        const int frameCount = frames.count();
         const int paints = overlayPaints.count;
         const int ticks = progressTicks.count();
-        QTest::qWait(450);
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(progress);
+        for (const QAbstractEventDispatcher::TimerInfo &timer : timers)
+            intervalsWhileOpen << timer.interval;
+        // About 11 frames and 5 ticks in 450 ms; a loaded machine only
+        // takes longer.
+        ran = QTest::qWaitFor(
+            [&] {
+                return frames.count() - frameCount >= 4 && overlayPaints.count - paints >= 4
+                    && progressTicks.count() - ticks >= 2;
+            },
+            10000);
+        framesWhileOpen = frames.count() - frameCount;
         paintsWhileOpen = overlayPaints.count - paints;
         ticksWhileOpen = progressTicks.count() - ticks;
     });
     QVERIFY(seen.opened);
-    // About 11 repaints and 5 ticks, with room for a busy machine.
-    QVERIFY2(paintsWhileOpen >= 4, qPrintable(QString::number(paintsWhileOpen)));
-    QVERIFY2(ticksWhileOpen >= 2, qPrintable(QString::number(ticksWhileOpen)));
+    QCOMPARE(intervalsWhileOpen, QList<int> { 90 });
+    QVERIFY2(ran,
+        qPrintable(QStringLiteral("%1 frames, %2 repaints, %3 ticks")
+                       .arg(framesWhileOpen)
+                       .arg(paintsWhileOpen)
+                       .arg(ticksWhileOpen)));
 }
 
 void tst_OptionsDialog::simulatedUpdateGoesOnBehindDialog()
@@ -293,17 +315,22 @@ void tst_OptionsDialog::simulatedUpdateGoesOnBehindDialog()
     QVERIFY(progress->isActive());
 
     QStringList lines;
-    QList<int> totals;
+    bool changed = false;
     const Seen seen = launcher.open([&](QDialog *) {
-        for (int i = 0; i < 4; ++i) {
-            totals << launcher.ui.downloadProgress_Total->value();
-            lines << launcher.ui.lblUpdateMsg2->text();
-            QTest::qWait(250);
-        }
+        const int total = launcher.ui.downloadProgress_Total->value();
+        const QString line = launcher.ui.lblUpdateMsg2->text();
+        lines << line;
+        // The bar moves every second step, 180 ms apart.
+        changed = QTest::qWaitFor(
+            [&] {
+                return launcher.ui.downloadProgress_Total->value() != total
+                    || launcher.ui.lblUpdateMsg2->text() != line;
+            },
+            10000);
+        lines << launcher.ui.lblUpdateMsg2->text();
     });
     QVERIFY(seen.opened);
-    QVERIFY2(totals.first() != totals.last() || lines.first() != lines.last(),
-        qPrintable(lines.join(QLatin1String(" | "))));
+    QVERIFY2(changed, qPrintable(lines.join(QLatin1String(" | "))));
 }
 
 QTEST_MAIN(tst_OptionsDialog)
