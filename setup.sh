@@ -39,7 +39,18 @@ if [ "$sanitize" -eq 1 ]; then
     # tests/lsan.supp; anything else, and every UB report, fails the test.
     # WebKit frees with free() some memory its nothrow new allocated.
     export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0
-    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    # The sanitizers split their options at spaces and colons unless a value
+    # is quoted; a path holding both kinds of quote cannot be given at all.
+    suppressions=$PWD/tests/lsan.supp
+    case "$suppressions" in
+    *\'*\"* | *\"*\'*)
+        echo "setup.sh: the sanitizers cannot be told a path with both ' and \" in it: $suppressions" >&2
+        echo "Clone the repository into another folder and run this command there." >&2
+        exit 1
+        ;;
+    *\'*) export LSAN_OPTIONS="suppressions=\"$suppressions\":print_suppressions=0" ;;
+    *) export LSAN_OPTIONS="suppressions='$suppressions':print_suppressions=0" ;;
+    esac
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 
@@ -51,6 +62,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
 )
 if [ "$mode" = test ]; then
+    # A build folder configured by hand may have the tests switched off.
+    configure+=(-DMEROVANE_BUILD_TESTS=ON)
     # Real-window tests, the Windows resource compiler check, the no-network
     # check and the PNG checks.
     packages+=(xvfb xcompmgr xdotool binutils-mingw-w64-x86-64 strace pngcheck)
@@ -109,17 +122,41 @@ run)
         echo "Running the launcher"
         exec "$build/src/merovane"
     fi
-    # No display: run the unattended review offscreen instead.
-    out="$PWD/$build/offscreen/tamrik-review"
+    # No display: run the unattended review offscreen instead, into the
+    # folder the program itself reads, so a failing run can be tried too.
+    out=${TAMRIK_REVIEW_OUTPUT:-$PWD/$build/offscreen/tamrik-review}
     review_log="$PWD/$build/offscreen/review.log"
     mkdir -p "$(dirname "$review_log")"
+    # Files of an earlier run would pass for this run's.
+    rm -f "$out"/frame-[0-9][0-9][0-9].png "$out/runtime.json" 2>/dev/null || true
     status=0
     # Qt's own messages (the form names pictures its hidden labels never
     # show) go to a log rather than the terminal.
     TAMRIK_REVIEW_OUTPUT="$out" QT_QPA_PLATFORM=offscreen "$build/src/merovane" --tamrik-review 2>"$review_log" || status=$?
     echo "No display found: ran the launcher's review offscreen (exit code $status)."
-    echo "Frames: $out/frame-000.png to frame-023.png"
-    echo "Report: $out/runtime.json"
+    case "$status" in
+    0) ;;
+    1) echo "The background artwork could not be made at start-up." ;;
+    3) echo "A frame could not be saved, so the review stopped." ;;
+    4) echo "The frames were saved, but the report could not be written." ;;
+    *)
+        if [ "$status" -gt 128 ]; then
+            echo "The review ended abnormally (killed by signal $((status - 128)))."
+        else
+            echo "The review ended abnormally."
+        fi
+        ;;
+    esac
+    frames=0
+    while [ -f "$out/$(printf 'frame-%03d.png' "$frames")" ]; do
+        frames=$((frames + 1))
+    done
+    if [ "$frames" -gt 0 ]; then
+        echo "Frames: $out/frame-000.png to $(printf 'frame-%03d.png' $((frames - 1))) ($frames written)"
+    fi
+    if [ -f "$out/runtime.json" ]; then
+        echo "Report: $out/runtime.json"
+    fi
     echo "Qt's messages: $review_log"
     exit "$status"
     ;;
@@ -127,6 +164,6 @@ test)
     echo "Building the launcher and its tests"
     cmake --build "$build" -j "$jobs"
     echo "Testing"
-    ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
 esac

@@ -12,13 +12,14 @@
 #include <QStringList>
 #include <QtTest>
 
-// Skips the test unless it runs on a real X server with xdotool at hand.
+// Skips the test unless it runs on a real X server, as it does when started
+// by hand; the test command installs xdotool, so a missing one fails it.
 #define SKIP_UNLESS_REAL_INPUT()                                                                             \
     do {                                                                                                     \
         if (QGuiApplication::platformName() != QLatin1String("xcb"))                                         \
             QSKIP("needs a real X server (run through run-xvfb.sh)");                                        \
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                             \
-            QSKIP("xdotool is not installed");                                                               \
+            QFAIL("xdotool is not installed (Debian package xdotool; bash setup.sh test installs it)");      \
     } while (false)
 
 inline bool xdotool(const QStringList &arguments)

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs one test in a real X server with a compositing manager, so per-pixel
-# alpha, tooltips and real input behave as on a desktop. Exits 77 (skipped)
-# when Xvfb is not installed.
+# alpha, tooltips and real input behave as on a desktop. The test command
+# installs both, so either one missing fails the test rather than skipping it.
 set -u
-command -v Xvfb >/dev/null 2>&1 || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in Xvfb:xvfb xcompmgr:xcompmgr; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || {
+        echo "FAIL: ${tool%%:*} is not installed (Debian package ${tool#*:}; bash setup.sh test installs it)"
+        exit 1
+    }
+done
 
 # Xvfb picks a free display itself and names it once it accepts
 # connections; a display chosen here could be taken by another server in the
@@ -25,18 +30,21 @@ if ! grep -q '[0-9]' "$scratch/display" 2>/dev/null; then
 fi
 display=":$(tr -dc 0-9 <"$scratch/display")"
 rm -rf "$scratch"
-compositor=""
-if command -v xcompmgr >/dev/null 2>&1; then
-    DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
-    compositor=$!
-    sleep 0.3
+DISPLAY="$display" xcompmgr >/dev/null 2>&1 &
+compositor=$!
+sleep 0.3
+# Without it the window's transparent pixels are black, not see-through.
+if ! kill -0 "$compositor" 2>/dev/null; then
+    echo "xcompmgr did not start on $display"
+    kill "$xvfb" 2>/dev/null
+    exit 1
 fi
 # The program draws nothing with OpenGL; without the GLX integration Mesa's
 # software driver is never loaded (it leaks at exit and unloads before
 # LeakSanitizer can name it).
 DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none "$@"
 status=$?
-[ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+kill "$compositor" 2>/dev/null
 kill "$xvfb" 2>/dev/null
 wait 2>/dev/null
 exit $status

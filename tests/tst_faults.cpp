@@ -313,7 +313,7 @@ void tst_Faults::reviewUsesNoNetwork()
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
-        QSKIP("strace is not installed (the test command installs it)");
+        QFAIL("strace is not installed (Debian package strace; bash setup.sh test installs it)");
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("trace"));
     QProcess process;
@@ -331,7 +331,7 @@ void tst_Faults::reviewUsesNoNetwork()
     QVERIFY(process.waitForFinished(90000));
     const QByteArray errors = process.readAllStandardError();
     if (errors.contains("PTRACE_TRACEME") || errors.contains("ptrace(PTRACE"))
-        QSKIP("tracing processes is not permitted here");
+        QSKIP("tracing processes is not permitted here (the process_tracing test shows it as skipped)");
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("tamrik-review/runtime.json"))));
 

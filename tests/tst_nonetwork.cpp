@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 // Runs the whole program under strace and looks at every socket it, its
 // threads and its children make. Local sockets (the display, D-Bus, the name
 // service cache) and the datagram sockets Qt uses to list network interfaces
@@ -39,7 +41,7 @@ void tst_NoNetwork::noInternetConnection()
     QFETCH(bool, picture);
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
-        QSKIP("strace is not installed; the test command installs it");
+        QFAIL("strace is not installed (Debian package strace; bash setup.sh test installs it)");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -53,7 +55,6 @@ void tst_NoNetwork::noInternetConnection()
     env.insert(QStringLiteral("ASAN_OPTIONS"),
         env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(strace,
         QStringList { QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=socket,connect"),
             QStringLiteral("-o"), log }
@@ -64,6 +65,11 @@ void tst_NoNetwork::noInternetConnection()
         process.waitForFinished();
         QFAIL("the program did not end");
     }
+    // strace's and the program's messages, kept for the log of a failure.
+    const QByteArray errors = process.readAllStandardError();
+    std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+    if (errors.contains("PTRACE_TRACEME") || errors.contains("ptrace(PTRACE"))
+        QSKIP("tracing processes is not permitted here (the process_tracing test shows it as skipped)");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("MEROVANE_demo_ver_1.png"))), picture);
