@@ -53,7 +53,7 @@ packages=(
 if [ "$mode" = test ]; then
     # Real-window tests, the Windows resource compiler check, the no-network
     # check and the PNG checks.
-    packages+=(xvfb xcompmgr xdotool binutils-mingw-w64-x86-64 strace pngcheck)
+    packages+=(xvfb xcompmgr xdotool x11-utils binutils-mingw-w64-x86-64 strace pngcheck)
 fi
 
 mkdir -p "$build"
