@@ -66,7 +66,7 @@ if [ "$mode" = test ]; then
     configure+=(-DMEROVANE_BUILD_TESTS=ON)
     # Real-window tests, the Windows resource compiler check, the no-network
     # check and the PNG checks.
-    packages+=(xvfb xcompmgr xdotool binutils-mingw-w64-x86-64 strace pngcheck)
+    packages+=(xvfb xcompmgr xdotool x11-utils binutils-mingw-w64-x86-64 strace pngcheck)
 fi
 
 mkdir -p "$build"

@@ -1,5 +1,6 @@
 #include "motioncheck.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
@@ -26,6 +27,45 @@ QLabel *shiftingLabel(QWidget *parent, const QRect &geometry, int intervalMs)
     timer->start(intervalMs);
     return label;
 }
+
+// Qt parents the objects of its single shots to the event dispatcher: this
+// records, for each of their firings, the configured timer that fired and
+// when, read on a clock started before the timer was armed.
+class SingleShotFirings : public QObject
+{
+public:
+    struct Firing
+    {
+        qint64 ms = -1;
+        int interval = -1;
+        Qt::TimerType type = Qt::VeryCoarseTimer;
+    };
+
+    explicit SingleShotFirings(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+
+    QList<Firing> firings;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        if (event->type() != QEvent::Timer || receiver->parent() != dispatcher)
+            return false;
+        const int id = static_cast<QTimerEvent *>(event)->timerId();
+        const auto timers = dispatcher->registeredTimers(receiver);
+        for (const QAbstractEventDispatcher::TimerInfo &info : timers) {
+            if (info.timerId == id)
+                firings << Firing { m_clock.elapsed(), info.interval, info.timerType };
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
 
 } // namespace
 
@@ -82,8 +122,26 @@ void tst_MotionCheck::exitCode()
 
     QElapsedTimer clock;
     clock.start();
+    SingleShotFirings singleShots(clock);
+    qApp->installEventFilter(&singleShots);
     QCOMPARE(runMotionCheck(background, &window), expected);
-    QVERIFY2(clock.elapsed() >= 440, qPrintable(QString::number(clock.elapsed())));
+    const qint64 ended = clock.elapsed();
+    qApp->removeEventFilter(&singleShots);
+
+    // The decision is the one single shot of the run: a precise 450 ms one.
+    // Its configuration tells a wrong period from the right one; the clock
+    // only catches gross errors: a precise timer never fires early, reading
+    // whole milliseconds loses up to 2, and a loaded machine is late.
+    const qint64 clockResolutionMs = 2;
+    const qint64 loadSlackMs = 1500;
+    QCOMPARE(singleShots.firings.size(), 1);
+    const SingleShotFirings::Firing decision = singleShots.firings.first();
+    QCOMPARE(decision.interval, 450);
+    QCOMPARE(decision.type, Qt::PreciseTimer);
+    QVERIFY2(decision.ms >= 450 - clockResolutionMs && decision.ms < 450 + loadSlackMs,
+        qPrintable(QString::number(decision.ms)));
+    // The run ends right after the decision, not at some later timer.
+    QVERIFY2(ended - decision.ms < loadSlackMs, qPrintable(QString::number(ended - decision.ms)));
 }
 
 void tst_MotionCheck::windowClosedFirst()

@@ -6,6 +6,7 @@
 #include "tamrikpreviewreview.h"
 #include "ui_updater.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +18,11 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
 #include <QtTest>
 
 #include <algorithm>
@@ -60,7 +65,8 @@ QImage noise(int width, int height)
 }
 
 // Watches the timer events of the whole application during a review: when
-// the capture timer fired, and which timer's firing started it.
+// the capture timer fired and how it was configured each time, and which
+// timer's firing started it.
 class ReviewTimers : public QObject
 {
 public:
@@ -68,18 +74,19 @@ public:
     {
         qint64 ms = -1;
         int interval = -1;
-        Qt::TimerType type = Qt::CoarseTimer;
+        Qt::TimerType type = Qt::VeryCoarseTimer;
     };
 
-    explicit ReviewTimers(const QTimer &capture)
+    // The clock must have been started before the review was made, so that
+    // no time read from it is earlier than the moment a timer was armed.
+    ReviewTimers(const QTimer &capture, const QElapsedTimer &clock)
         : m_capture(capture)
+        , m_clock(clock)
     {
-        clock.start();
     }
 
-    QElapsedTimer clock;
     Firing start; // the firing in whose handler the capture timer began
-    QList<qint64> captures;
+    QList<Firing> captures;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -94,17 +101,60 @@ protected:
         const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(receiver);
         for (const QAbstractEventDispatcher::TimerInfo &info : timers) {
             if (info.timerId == id)
-                m_last = { clock.elapsed(), info.interval, info.timerType };
+                m_last = { m_clock.elapsed(), info.interval, info.timerType };
         }
         if (receiver == &m_capture)
-            captures << clock.elapsed();
+            captures << m_last;
         return false;
     }
 
 private:
     const QTimer &m_capture;
+    const QElapsedTimer &m_clock;
     Firing m_last;
 };
+
+// The families the text layout falls back to for one text in a font: a
+// Vietnamese letter the font lacks is drawn from another family.
+QSet<QString> familiesDrawing(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(10000);
+    layout.endLayout();
+    QSet<QString> families;
+    const auto runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs)
+        families.insert(run.rawFont().familyName());
+    return families;
+}
+
+// What the visible buttons, labels and the news view are drawn with, per
+// kind of widget, each text in its own widget's font.
+QMap<QString, QSet<QString>> familiesOfVisibleTexts(QWidget *window)
+{
+    QMap<QString, QSet<QString>> families;
+    const auto widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            families[QStringLiteral("buttons")] += familiesDrawing(button->text(), button->font());
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            families[QStringLiteral("labels")] += familiesDrawing(label->text(), label->font());
+        else if (auto *view = qobject_cast<QWebView *>(widget))
+            families[QStringLiteral("news")]
+                += familiesDrawing(view->page()->mainFrame()->toPlainText(), view->font());
+    }
+    return families;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
 
 qint64 median(QList<qint64> values)
 {
@@ -127,6 +177,7 @@ private slots:
     void backgroundDigestIsSha256_data();
     void backgroundDigestIsSha256();
     void launcherFrames();
+    void launcherFontFamilies();
     void capture_data();
     void capture();
 };
@@ -294,6 +345,39 @@ void tst_Review::launcherFrames()
     }
 }
 
+void tst_Review::launcherFontFamilies()
+{
+    QTemporaryDir dir;
+    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(dir.path()));
+    registerApplicationFonts();
+    DemoWindow window;
+    Ui_Updater ui;
+    QVERIFY(buildLauncher(&window, &ui));
+    window.show();
+    QCoreApplication::processEvents();
+    QJsonObject report;
+    {
+        const std::unique_ptr<TamrikPreviewReview> review(new TamrikPreviewReview(&window));
+        review->inspectWidgets();
+        report = review->report();
+    }
+    // No event is processed in between: the texts are those inspected.
+    const QMap<QString, QSet<QString>> byKind = familiesOfVisibleTexts(&window);
+    for (const QString &kind :
+        { QStringLiteral("buttons"), QStringLiteral("labels"), QStringLiteral("news") })
+        QVERIFY2(!byKind.value(kind).isEmpty(), qPrintable(kind));
+    QSet<QString> expected;
+    for (const QSet<QString> &families : byKind)
+        expected += families;
+
+    QStringList reported;
+    const QJsonArray families = report.value(QStringLiteral("font_families")).toArray();
+    for (const QJsonValue &family : families)
+        reported << family.toString();
+    // In no fixed order, each family once.
+    QCOMPARE(sorted(reported), sorted(expected.values()));
+}
+
 void tst_Review::capture_data()
 {
     QTest::addColumn<bool>("backgroundMoves");
@@ -344,30 +428,45 @@ void tst_Review::capture()
     barTimer.start(30);
 
     window.show();
+    QElapsedTimer clock;
+    clock.start();
     auto *review = new TamrikPreviewReview(&window);
-    ReviewTimers timers(review->captureTimer());
+    ReviewTimers timers(review->captureTimer(), clock);
     QVERIFY(QDir(output).exists());
     qApp->installEventFilter(&timers);
     QCOMPARE(QApplication::exec(), 0);
     qApp->removeEventFilter(&timers);
 
     // 900 ms to the start by a precise single shot, then 24 captures by a
-    // repeating coarse 120 ms timer. The times allow for a busy machine on
-    // the late side only; a coarse timer may fire up to 5 % early.
+    // repeating coarse 120 ms timer. The timers' configuration is what tells
+    // a wrong period from the right one; the clock only catches gross
+    // errors. Early side: a precise timer never fires early, a coarse one
+    // up to 5 %, and reading whole milliseconds at both ends loses up to
+    // 2 more. Late side: a loaded machine (sanitizers, a full ctest -j)
+    // delays any timer by far more than a quiet one.
+    const qint64 clockResolutionMs = 2;
+    const qint64 loadSlackMs = 1500;
     QCOMPARE(timers.start.interval, 900);
     QCOMPARE(timers.start.type, Qt::PreciseTimer);
-    QVERIFY2(timers.start.ms >= 900 && timers.start.ms < 1300, qPrintable(QString::number(timers.start.ms)));
+    QVERIFY2(timers.start.ms >= 900 - clockResolutionMs && timers.start.ms < 900 + loadSlackMs,
+        qPrintable(QString::number(timers.start.ms)));
     QCOMPARE(review->captureTimer().interval(), 120);
     QCOMPARE(review->captureTimer().timerType(), Qt::CoarseTimer);
     QVERIFY(!review->captureTimer().isSingleShot());
     QCOMPARE(timers.captures.size(), 24);
-    const qint64 firstCapture = timers.captures.first() - timers.start.ms;
-    QVERIFY2(firstCapture >= 114 && firstCapture < 420, qPrintable(QString::number(firstCapture)));
+    for (const ReviewTimers::Firing &capture : qAsConst(timers.captures)) {
+        QCOMPARE(capture.interval, 120);
+        QCOMPARE(capture.type, Qt::CoarseTimer);
+    }
+    const qint64 earliestCoarse = 120 * 95 / 100 - clockResolutionMs;
+    const qint64 firstCapture = timers.captures.first().ms - timers.start.ms;
+    QVERIFY2(firstCapture >= earliestCoarse && firstCapture < 120 + loadSlackMs,
+        qPrintable(QString::number(firstCapture)));
     QList<qint64> periods;
     for (int i = 1; i < timers.captures.size(); ++i)
-        periods << timers.captures.at(i) - timers.captures.at(i - 1);
+        periods << timers.captures.at(i).ms - timers.captures.at(i - 1).ms;
     const qint64 period = median(periods);
-    QVERIFY2(period >= 110 && period <= 135, qPrintable(QString::number(period)));
+    QVERIFY2(period >= earliestCoarse && period < 120 + loadSlackMs, qPrintable(QString::number(period)));
 
     QVERIFY(!progress.isActive());
     QVERIFY(untagged.isActive());

@@ -79,6 +79,7 @@ private slots:
     void cleanup();
     void walkTextsAndControls();
     void issuesInWalkOrder();
+    void fontFamilies();
     void news_data();
     void news();
 
@@ -165,6 +166,32 @@ void tst_TextInspection::issuesInWalkOrder()
             QStringLiteral(": mojibake encoding (ti\u00C3\u00AAn)") }));
     QCOMPARE(report.value(QStringLiteral("font_ok")), QJsonValue(false));
     QCOMPARE(strings(report.value(QStringLiteral("visible_texts"))).size(), 4);
+}
+
+void tst_TextInspection::fontFamilies()
+{
+    // Each kind of widget in a family of its own, so that leaving one kind
+    // out shows; plain ASCII texts need no fallback family.
+    QWidget window;
+    window.resize(400, 300);
+    label(&window, QRect(0, 0, 100, 20), QStringLiteral("Serif"))
+        ->setFont(QFont(QStringLiteral("DejaVu Serif")));
+    auto *button = place<QPushButton>(&window, QRect(0, 30, 100, 20));
+    button->setText(QStringLiteral("Sans"));
+    button->setFont(QFont(QStringLiteral("Liberation Sans")));
+    auto *view = place<QWebView>(&window, QRect(0, 60, 300, 100));
+    // The page's own font plays no part: the view's widget font does.
+    setPage(view, QStringLiteral("<p style=\"font-family:'Liberation Serif'\">Mono news text</p>"));
+    view->setFont(QFont(QStringLiteral("Liberation Mono")));
+    auto *hidden = label(&window, QRect(0, 170, 100, 20), QStringLiteral("Hidden"));
+    hidden->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    hidden->hide();
+
+    QStringList families = strings(inspect(&window).report.value(QStringLiteral("font_families")));
+    families.sort();
+    QCOMPARE(families,
+        QStringList({ QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Mono"),
+            QStringLiteral("Liberation Sans") }));
 }
 
 void tst_TextInspection::news_data()
