@@ -56,14 +56,15 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (object == m_clicked && event->type() == QEvent::MouseButtonRelease && clickedAt < 0)
+        // Timer events reach the filter for objects still being built or
+        // torn down: the object is looked at only for the events wanted.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease && object == m_clicked && clickedAt < 0)
             clickedAt = m_clock.elapsed();
-        if (object->inherits("QTipLabel")) {
-            if (event->type() == QEvent::Show && !tip)
-                tip = static_cast<QWidget *>(object);
-            if (event->type() == QEvent::Hide && object == tip && hiddenAt < 0)
-                hiddenAt = m_clock.elapsed();
-        }
+        if (type == QEvent::Show && !tip && object->inherits("QTipLabel"))
+            tip = static_cast<QWidget *>(object);
+        if (type == QEvent::Hide && tip && object == tip && hiddenAt < 0)
+            hiddenAt = m_clock.elapsed();
         return false;
     }
 
