@@ -162,11 +162,11 @@ struct Comparison
 };
 
 // Compares a frame painted over the backdrop with what it must show at `ms`,
-// worked out from the design's numbers alone: twenty discs of the accent
+// worked out here from the drawing's numbers: twenty discs of the accent
 // without an outline and the band of light, antialiased and clipped to
 // `clip`. Every pixel counts, those just outside a shape too: they keep the
 // backdrop.
-Comparison compareWithDesign(
+Comparison compareWithDrawing(
     const QImage &frame, qint64 ms, const QRect &button, const QColor &accent, const QRegion &clip)
 {
     const int width = frame.width();
@@ -545,7 +545,7 @@ void tst_LauncherPreviewMotion::launcherOverlayLooks()
     const QRegion clip(background->pixmap(Qt::ReturnByValue).mask());
 
     const QImage frame = frameOver(*overlay, ms);
-    const Comparison comparison = compareWithDesign(frame, ms, kButton, kAccent, clip);
+    const Comparison comparison = compareWithDrawing(frame, ms, kButton, kAccent, clip);
     QVERIFY2(comparison.mismatch.isEmpty(), qPrintable(comparison.mismatch));
     // The row's moment must still put a spark beyond the artwork's edge.
     if (overTheCorner)
@@ -606,7 +606,7 @@ void tst_LauncherPreviewMotion::paintsOnlyInsideTheClip()
     int clippedSparkPixels = 0;
     int clippedSweepPixels = 0;
     for (qint64 ms = 0; ms <= 3800; ms += 100) {
-        const Comparison comparison = compareWithDesign(frameOver(*overlay, ms), ms, button, kAccent, clip);
+        const Comparison comparison = compareWithDrawing(frameOver(*overlay, ms), ms, button, kAccent, clip);
         QVERIFY2(comparison.mismatch.isEmpty(), qPrintable(comparison.mismatch));
         clippedSparkPixels += comparison.clippedSparkPixels;
         clippedSweepPixels += comparison.clippedSweepPixels;
@@ -634,7 +634,7 @@ void tst_LauncherPreviewMotion::sparkAlphaIgnoresTheAccentsAlpha()
     // Spark 10 at t 0 and spark 7 at 7.375 s are at alpha 155.
     for (const qint64 ms : { qint64(0), qint64(7375) }) {
         const Comparison comparison
-            = compareWithDesign(frameOver(*overlay, ms), ms, kButton, kAccent, label.rect());
+            = compareWithDrawing(frameOver(*overlay, ms), ms, kButton, kAccent, label.rect());
         QVERIFY2(comparison.mismatch.isEmpty(), qPrintable(comparison.mismatch));
     }
 }
