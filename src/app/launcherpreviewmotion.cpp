@@ -66,9 +66,14 @@ LauncherPreviewMotion::Frame LauncherPreviewMotion::frameAt(
 void LauncherPreviewMotion::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    drawFrame(painter, m_clock.elapsed());
+}
+
+void LauncherPreviewMotion::drawFrame(QPainter &painter, qint64 elapsedMs) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRegion(m_clip, Qt::ReplaceClip);
-    const Frame frame = frameAt(m_clock.elapsed(), size(), m_rightSide, m_button);
+    const Frame frame = frameAt(elapsedMs, size(), m_rightSide, m_button);
     painter.setPen(Qt::NoPen);
 
     for (const Spark &spark : frame.sparks) {

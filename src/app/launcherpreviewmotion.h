@@ -12,6 +12,7 @@
 #include <array>
 
 class QLabel;
+class QPainter;
 
 // Rising sparks and a light sweep over the start button, painted over the
 // background artwork and clipped to its opaque area. Every frame is computed
@@ -43,6 +44,10 @@ public:
     // The frame shown elapsedMs after construction on an overlay of the given
     // size; depends on nothing else.
     static Frame frameAt(qint64 elapsedMs, const QSize &size, bool rightSide, const QRect &button);
+
+    // Paints the frame of the given moment, clipped to the artwork's opaque
+    // area; paintEvent draws the moment of its own clock with it.
+    void drawFrame(QPainter &painter, qint64 elapsedMs) const;
 
     const QTimer &frameTimer() const { return m_frameTimer; }
 
