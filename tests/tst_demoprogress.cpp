@@ -293,9 +293,16 @@ void tst_DemoProgress::runAgainRestartsAtOnce()
         progress.counter, progress.timer, DemoProgressTick(&form.ui, progress.counter));
     *progress.counter = 250;
     DemoProgressTick(&form.ui, progress.counter)();
-    if (stoppedFirst)
+    if (stoppedFirst) {
         StartGameClicked(&form.ui, progress.timer, DemoToast(&form.window))();
+    } else {
+        // Close to its next step, so that a timer left running would be
+        // told from one started again.
+        QTRY_VERIFY(progress.timer->remainingTime() <= 30);
+    }
 
+    QElapsedTimer clock;
+    clock.start();
     onRunAgainClicked();
     QCOMPARE(*progress.counter, 1);
     QCOMPARE(form.ui.downloadProgress_Total->value(), 0);
@@ -304,7 +311,13 @@ void tst_DemoProgress::runAgainRestartsAtOnce()
     QCOMPARE(form.ui.lblUpdateMsg2->text(), kConnecting2);
     QVERIFY(progress.timer->isActive());
     QCOMPARE(progress.timer->interval(), 90);
-    QVERIFY(progress.timer->remainingTime() > 45);
+    // Started again: its next step is a whole period after the click, which
+    // any delay of this process since then only brings nearer. A coarse
+    // timer may be set up to 5 % early.
+    const int remaining = progress.timer->remainingTime();
+    const qint64 since = clock.elapsed();
+    QVERIFY2(remaining + since >= 90 * 95 / 100 - 2,
+        qPrintable(QStringLiteral("%1 ms left %2 ms after the click").arg(remaining).arg(since)));
     QTRY_COMPARE(*progress.counter, 2);
 }
 
