@@ -1,4 +1,5 @@
 #include "motioncheck.h"
+#include "timerfirings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -34,32 +35,21 @@ QLabel *shiftingLabel(QWidget *parent, const QRect &geometry, int intervalMs)
 class SingleShotFirings : public QObject
 {
 public:
-    struct Firing
-    {
-        qint64 ms = -1;
-        int interval = -1;
-        Qt::TimerType type = Qt::VeryCoarseTimer;
-    };
-
     explicit SingleShotFirings(const QElapsedTimer &clock)
         : m_clock(clock)
     {
     }
 
-    QList<Firing> firings;
+    QList<TimerFiring> firings;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        if (event->type() != QEvent::Timer || receiver->parent() != dispatcher)
+        if (event->type() != QEvent::Timer || receiver->parent() != QAbstractEventDispatcher::instance())
             return false;
-        const int id = static_cast<QTimerEvent *>(event)->timerId();
-        const auto timers = dispatcher->registeredTimers(receiver);
-        for (const QAbstractEventDispatcher::TimerInfo &info : timers) {
-            if (info.timerId == id)
-                firings << Firing { m_clock.elapsed(), info.interval, info.timerType };
-        }
+        const TimerFiring firing = timerFiring(receiver, event, m_clock);
+        if (firing.ms >= 0)
+            firings << firing;
         return false;
     }
 
@@ -135,7 +125,7 @@ void tst_MotionCheck::exitCode()
     const qint64 clockResolutionMs = 2;
     const qint64 loadSlackMs = 1500;
     QCOMPARE(singleShots.firings.size(), 1);
-    const SingleShotFirings::Firing decision = singleShots.firings.first();
+    const TimerFiring decision = singleShots.firings.first();
     QCOMPARE(decision.interval, 450);
     QCOMPARE(decision.type, Qt::PreciseTimer);
     QVERIFY2(decision.ms >= 450 - clockResolutionMs && decision.ms < 450 + loadSlackMs,

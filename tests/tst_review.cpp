@@ -4,6 +4,7 @@
 #include "reviewoutput.h"
 #include "startup.h"
 #include "tamrikpreviewreview.h"
+#include "timerfirings.h"
 #include "ui_updater.h"
 
 #include <QAbstractButton>
@@ -70,13 +71,6 @@ QImage noise(int width, int height)
 class ReviewTimers : public QObject
 {
 public:
-    struct Firing
-    {
-        qint64 ms = -1;
-        int interval = -1;
-        Qt::TimerType type = Qt::VeryCoarseTimer;
-    };
-
     // The clock must have been started before the review was made, so that
     // no time read from it is earlier than the moment a timer was armed.
     ReviewTimers(const QTimer &capture, const QElapsedTimer &clock)
@@ -85,8 +79,8 @@ public:
     {
     }
 
-    Firing start; // the firing in whose handler the capture timer began
-    QList<Firing> captures;
+    TimerFiring start; // the firing in whose handler the capture timer began
+    QList<TimerFiring> captures;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -97,12 +91,9 @@ protected:
             start = m_last;
         if (event->type() != QEvent::Timer)
             return false;
-        const int id = static_cast<QTimerEvent *>(event)->timerId();
-        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(receiver);
-        for (const QAbstractEventDispatcher::TimerInfo &info : timers) {
-            if (info.timerId == id)
-                m_last = { m_clock.elapsed(), info.interval, info.timerType };
-        }
+        const TimerFiring firing = timerFiring(receiver, event, m_clock);
+        if (firing.ms >= 0)
+            m_last = firing;
         if (receiver == &m_capture)
             captures << m_last;
         return false;
@@ -111,7 +102,7 @@ protected:
 private:
     const QTimer &m_capture;
     const QElapsedTimer &m_clock;
-    Firing m_last;
+    TimerFiring m_last;
 };
 
 // The families the text layout falls back to for one text in a font: a
@@ -154,6 +145,29 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+// What the review's inspection finds in the real launcher, shown as the
+// entry shows it; only the inspection runs, not the review's capture. Empty
+// when the launcher could not be built.
+struct Inspection
+{
+    QRegion controls;
+    QJsonObject report;
+};
+
+Inspection inspectLauncher(DemoWindow *window, Ui_Updater *ui)
+{
+    QTemporaryDir dir;
+    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(dir.path()));
+    registerApplicationFonts();
+    if (!buildLauncher(window, ui))
+        return Inspection();
+    window->show();
+    QCoreApplication::processEvents();
+    const std::unique_ptr<TamrikPreviewReview> review(new TamrikPreviewReview(window));
+    review->inspectWidgets();
+    return { review->controlsRegion(), review->report() };
 }
 
 qint64 median(QList<qint64> values)
@@ -311,21 +325,10 @@ void tst_Review::backgroundDigestIsSha256()
 
 void tst_Review::launcherFrames()
 {
-    QTemporaryDir dir;
-    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(dir.path()));
-    registerApplicationFonts();
     DemoWindow window;
     Ui_Updater ui;
-    QVERIFY(buildLauncher(&window, &ui));
-    window.show();
-    QCoreApplication::processEvents();
-    // Only the inspection's controls region is wanted, not the review's run.
-    QRegion controls;
-    {
-        const std::unique_ptr<TamrikPreviewReview> review(new TamrikPreviewReview(&window));
-        review->inspectWidgets();
-        controls = review->controlsRegion();
-    }
+    const Inspection inspection = inspectLauncher(&window, &ui);
+    const QRegion controls = inspection.controls;
     QVERIFY(!controls.isEmpty());
 
     for (int i = 0; i < 3; ++i) {
@@ -347,20 +350,10 @@ void tst_Review::launcherFrames()
 
 void tst_Review::launcherFontFamilies()
 {
-    QTemporaryDir dir;
-    qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(dir.path()));
-    registerApplicationFonts();
     DemoWindow window;
     Ui_Updater ui;
-    QVERIFY(buildLauncher(&window, &ui));
-    window.show();
-    QCoreApplication::processEvents();
-    QJsonObject report;
-    {
-        const std::unique_ptr<TamrikPreviewReview> review(new TamrikPreviewReview(&window));
-        review->inspectWidgets();
-        report = review->report();
-    }
+    const QJsonObject report = inspectLauncher(&window, &ui).report;
+    QVERIFY(!report.isEmpty());
     // No event is processed in between: the texts are those inspected.
     const QMap<QString, QSet<QString>> byKind = familiesOfVisibleTexts(&window);
     for (const QString &kind :
@@ -454,7 +447,7 @@ void tst_Review::capture()
     QCOMPARE(review->captureTimer().timerType(), Qt::CoarseTimer);
     QVERIFY(!review->captureTimer().isSingleShot());
     QCOMPARE(timers.captures.size(), 24);
-    for (const ReviewTimers::Firing &capture : qAsConst(timers.captures)) {
+    for (const TimerFiring &capture : qAsConst(timers.captures)) {
         QCOMPARE(capture.interval, 120);
         QCOMPARE(capture.type, Qt::CoarseTimer);
     }
