@@ -1,6 +1,5 @@
-#include "demowindow.h"
-#include "startup.h"
-#include "ui_updater.h"
+#include "programprocess.h"
+#include "realinput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +17,6 @@
 
 namespace {
 
-// The test command installs both tools, so a missing one is a failure, not
-// a skip.
-QString missingTools()
-{
-    QStringList missing;
-    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
-        missing << QStringLiteral("xprop (Debian package x11-utils)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        missing << QStringLiteral("xdotool (Debian package xdotool)");
-    return missing.isEmpty() ? QString()
-                             : QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "));
-}
-
 QString runTool(const QString &tool, const QStringList &arguments)
 {
     QProcess process;
@@ -41,14 +27,33 @@ QString runTool(const QString &tool, const QStringList &arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// The value of a 32-bit property of a window as the X server holds it now,
-// "<absent>" when the window has none.
-QString windowProperty(qulonglong window, const QString &name)
+// A property of a window as the X server holds it now, as xprop reads it:
+// its value, or "<absent>" where xprop answers that the window has none.
+// Anything else xprop says, an X error among them, is a failure.
+struct WindowProperty
 {
-    const QString line
-        = runTool(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), name });
-    const int equals = line.indexOf(QLatin1String(" = "));
-    return equals < 0 ? QStringLiteral("<absent>") : line.mid(equals + 3);
+    QString value;
+    QString failure;
+};
+
+WindowProperty windowProperty(qulonglong window, const QString &name)
+{
+    QProcess process;
+    process.start(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), name });
+    const bool finished = process.waitForFinished(10000);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    const QString said
+        = (out + QLatin1Char(' ') + QString::fromLocal8Bit(process.readAllStandardError())).trimmed();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return { QString(), QStringLiteral("xprop failed on %1: %2").arg(name, said) };
+    const int equals = out.indexOf(QLatin1String(" = "));
+    if (out.startsWith(name) && equals > 0)
+        return { out.mid(equals + 3), QString() };
+    // A property the window lacks, or one whose name no window has used yet.
+    if (out == name + QLatin1String(":  not found.")
+        || out == name + QLatin1String(":  no such atom on any window."))
+        return { QStringLiteral("<absent>"), QString() };
+    return { QString(), QStringLiteral("xprop answered something else on %1: %2").arg(name, said) };
 }
 
 // The program's mapped top-level window, once it is there; 0 otherwise.
@@ -95,10 +100,10 @@ private:
 
 void tst_ReviewWindow::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (run through run-xvfb.sh)");
-    const QString missing = missingTools();
-    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    SKIP_UNLESS_REAL_INPUT();
+    // The test command installs it, so a missing one is a failure.
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        QFAIL("xprop is not installed (Debian package x11-utils; bash setup.sh test installs it)");
     QVERIFY(m_output.isValid());
     // For the review object that the in-process window arms.
     qputenv("TAMRIK_REVIEW_OUTPUT", QFile::encodeName(m_output.path()));
@@ -128,7 +133,7 @@ void tst_ReviewWindow::programWindowOpacity()
     const QString output = dir.filePath(QStringLiteral("review"));
 
     // The real program on this test's X server.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = programEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TAMRIK_REVIEW_OUTPUT"), output);
     QProcess process;
@@ -148,7 +153,9 @@ void tst_ReviewWindow::programWindowOpacity()
     // look at it.
     const qulonglong window = programWindow(process.processId());
     QVERIFY2(window != 0, "the program's window did not appear");
-    QCOMPARE(windowProperty(window, QStringLiteral("_NET_WM_WINDOW_OPACITY")), opacity);
+    const WindowProperty opacityNow = windowProperty(window, QStringLiteral("_NET_WM_WINDOW_OPACITY"));
+    QVERIFY2(opacityNow.failure.isEmpty(), qPrintable(opacityNow.failure));
+    QCOMPARE(opacityNow.value, opacity);
 
     if (!review) {
         QVERIFY(process.state() == QProcess::Running);
@@ -195,9 +202,12 @@ void tst_ReviewWindow::mappedWithoutActivation()
     if (undoAttribute)
         window.setAttribute(Qt::WA_ShowWithoutActivating, false);
     window.show();
-    const QString userTime = windowProperty(window.winId(), QStringLiteral("_NET_WM_USER_TIME"));
-    QCOMPARE(userTime == QLatin1String("0"), withoutActivation);
-    QCOMPARE(windowProperty(window.winId(), QStringLiteral("_NET_WM_WINDOW_OPACITY")), QStringLiteral("0"));
+    const WindowProperty userTime = windowProperty(window.winId(), QStringLiteral("_NET_WM_USER_TIME"));
+    QVERIFY2(userTime.failure.isEmpty(), qPrintable(userTime.failure));
+    QCOMPARE(userTime.value == QLatin1String("0"), withoutActivation);
+    const WindowProperty opacity = windowProperty(window.winId(), QStringLiteral("_NET_WM_WINDOW_OPACITY"));
+    QVERIFY2(opacity.failure.isEmpty(), qPrintable(opacity.failure));
+    QCOMPARE(opacity.value, QStringLiteral("0"));
 }
 
 int main(int argc, char *argv[])
