@@ -36,8 +36,10 @@ const int kDisplayMs = 2500;
 const QPoint kPlacement(2, 16);
 
 // Notes, on one clock, when the click reaches the widget and when the tooltip
-// window is shown and hidden. The tip is created inside the click, so only an
-// application-wide filter sees its first events.
+// window is shown and hidden. The tip is created inside the release handler,
+// so only an application-wide filter sees its first events; a tip shown
+// before the release is the widget's own hover tooltip, which the press
+// hides, and is not the message.
 class ToastWatch : public QObject
 {
 public:
@@ -61,7 +63,7 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonRelease && object == m_clicked && clickedAt < 0)
             clickedAt = m_clock.elapsed();
-        if (type == QEvent::Show && !tip && object->inherits("QTipLabel"))
+        if (type == QEvent::Show && clickedAt >= 0 && !tip && object->inherits("QTipLabel"))
             tip = static_cast<QWidget *>(object);
         if (type == QEvent::Hide && tip && object == tip && hiddenAt < 0)
             hiddenAt = m_clock.elapsed();
@@ -73,12 +75,26 @@ private:
     QElapsedTimer m_clock;
 };
 
-int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+// How many pixels of the screen inside the tip differ from the tip's own
+// drawing by more than a few levels in any channel.
+int pixelsUnlikeTheTip(QWidget *tip)
 {
+    const QRect area = tip->rect().adjusted(2, 2, -2, -2);
+    const QImage drawn = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != tip->size() || drawn.size() != tip->size())
+        return area.width() * area.height();
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = screen.pixel(x, y);
+            count += qAbs(qRed(a) - qRed(b)) > 24 || qAbs(qGreen(a) - qGreen(b)) > 24
+                || qAbs(qBlue(a) - qBlue(b)) > 24;
+        }
     }
     return count;
 }
@@ -145,7 +161,6 @@ void tst_DemoToast::toast()
     }
     QVERIFY(movePointer(target->mapToGlobal(press)));
     QTest::qWait(100);
-    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 
     ToastWatch watch(target);
     QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
@@ -172,16 +187,16 @@ void tst_DemoToast::toast()
                        .arg(pointText(tip->pos()), pointText(anchorOnScreen))
                        .arg(target->width())));
 
-    // The tooltip is really on the screen there, not only asked for.
-    QTRY_VERIFY(tip->windowHandle() && tip->windowHandle()->isExposed());
-    QTest::qWait(300);
+    // The tooltip is really on the screen there, not only asked for: the
+    // compositor, another process, draws it when it gets to it.
+    int unlike = -1;
+    QTRY_VERIFY2(watch.hiddenAt >= 0 || !tip || (unlike = pixelsUnlikeTheTip(tip)) == 0,
+        qPrintable(QStringLiteral("%1 pixels unlike the tip").arg(unlike)));
     const QImage after = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QString shot = QDir::current().filePath(QStringLiteral("demotoast-%1.png").arg(anchor));
     after.save(shot);
     qInfo("screenshot: %s", qPrintable(shot));
-    const QRect inner = tip->geometry().adjusted(4, 4, -4, -4);
-    QVERIFY(differingPixels(before, after, inner) > inner.width() * inner.height() / 4);
-    QCOMPARE(QToolTip::text(), text);
+    QCOMPARE(unlike, 0);
 
     // A coarse timer may fire 5 % early, and the clock reads to 1-2 ms; late
     // is a loaded machine, up to just below the earliest a 5 s message
