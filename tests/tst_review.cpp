@@ -7,11 +7,11 @@
 #include "timerfirings.h"
 #include "ui_updater.h"
 
-#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,11 +19,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <QTimer>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebView>
 #include <QtTest>
 
 #include <algorithm>
@@ -104,42 +100,6 @@ private:
     const QElapsedTimer &m_clock;
     TimerFiring m_last;
 };
-
-// The families the text layout falls back to for one text in a font: a
-// Vietnamese letter the font lacks is drawn from another family.
-QSet<QString> familiesDrawing(const QString &text, const QFont &font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(10000);
-    layout.endLayout();
-    QSet<QString> families;
-    const auto runs = layout.glyphRuns();
-    for (const QGlyphRun &run : runs)
-        families.insert(run.rawFont().familyName());
-    return families;
-}
-
-// What the visible buttons, labels and the news view are drawn with, per
-// kind of widget, each text in its own widget's font.
-QMap<QString, QSet<QString>> familiesOfVisibleTexts(QWidget *window)
-{
-    QMap<QString, QSet<QString>> families;
-    const auto widgets = window->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(window))
-            continue;
-        if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            families[QStringLiteral("buttons")] += familiesDrawing(button->text(), button->font());
-        else if (auto *label = qobject_cast<QLabel *>(widget))
-            families[QStringLiteral("labels")] += familiesDrawing(label->text(), label->font());
-        else if (auto *view = qobject_cast<QWebView *>(widget))
-            families[QStringLiteral("news")]
-                += familiesDrawing(view->page()->mainFrame()->toPlainText(), view->font());
-    }
-    return families;
-}
 
 QStringList sorted(QStringList list)
 {
@@ -350,25 +310,35 @@ void tst_Review::launcherFrames()
 
 void tst_Review::launcherFontFamilies()
 {
+    // What the launcher's texts are drawn with, given the fonts the test
+    // command installs (fonts-liberation, fonts-dejavu-core) and the Tahoma
+    // the entry registers:
+    // - the status lines, "Tahoma" in their style sheets: the registered
+    //   bold Tahoma, the only face of that family;
+    // - the buttons' "Times New Roman": its metric alias Liberation Serif,
+    //   and DejaVu Serif for the Vietnamese letters Liberation Serif 1.07
+    //   lacks (ắ, ạ, ử, ớ, ỏ, ấ);
+    // - "×", "−" and the news in the default font: DejaVu Sans.
+    // The news adds no family the buttons lack: leaving the web view out
+    // shows in tst_textinspection's fixture, not here.
+    const QString timesNewRoman = QFontInfo(QFont(QStringLiteral("Times New Roman"))).family();
+    QVERIFY2(timesNewRoman == QLatin1String("Liberation Serif"),
+        qPrintable(QStringLiteral("these families hold for the fonts bash setup.sh test installs; here "
+                                  "\"Times New Roman\" resolves to %1")
+                       .arg(timesNewRoman)));
+
     DemoWindow window;
     Ui_Updater ui;
     const QJsonObject report = inspectLauncher(&window, &ui).report;
     QVERIFY(!report.isEmpty());
-    // No event is processed in between: the texts are those inspected.
-    const QMap<QString, QSet<QString>> byKind = familiesOfVisibleTexts(&window);
-    for (const QString &kind :
-        { QStringLiteral("buttons"), QStringLiteral("labels"), QStringLiteral("news") })
-        QVERIFY2(!byKind.value(kind).isEmpty(), qPrintable(kind));
-    QSet<QString> expected;
-    for (const QSet<QString> &families : byKind)
-        expected += families;
-
     QStringList reported;
     const QJsonArray families = report.value(QStringLiteral("font_families")).toArray();
     for (const QJsonValue &family : families)
         reported << family.toString();
     // In no fixed order, each family once.
-    QCOMPARE(sorted(reported), sorted(expected.values()));
+    QCOMPARE(sorted(reported),
+        QStringList({ QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+            QStringLiteral("Liberation Serif"), QStringLiteral("Tahoma") }));
 }
 
 void tst_Review::capture_data()
