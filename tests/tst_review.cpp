@@ -302,7 +302,7 @@ void tst_Review::launcherFrames()
         QCOMPARE(decoded, frame);
         QCOMPARE(decoded, throughQtWriter(frame));
 
-        const QImage masked = maskControls(frame, controls);
+        const QImage masked = clearedByHand(frame, controls);
         QVERIFY(masked != frame);
         QCOMPARE(backgroundDigest(frame, controls), rawDigest(masked));
     }
