@@ -22,6 +22,24 @@ private slots:
 #endif
 };
 
+namespace {
+
+// The form on a window, with the background label installed under it.
+struct Framed
+{
+    Framed()
+    {
+        ui.setupUi(&window);
+        installBackgroundFrame(ui.centralWidget);
+        label = ui.centralWidget->findChild<QLabel *>(QStringLiteral("merovaneFrame"));
+    }
+    DemoWindow window;
+    Ui_Updater ui;
+    QLabel *label = nullptr;
+};
+
+} // namespace
+
 void tst_BackgroundFrame::cleanup()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -29,15 +47,11 @@ void tst_BackgroundFrame::cleanup()
 
 void tst_BackgroundFrame::labelCoversTheWindow()
 {
-    DemoWindow window;
-    Ui_Updater ui;
-    ui.setupUi(&window);
-    installBackgroundFrame(ui.centralWidget);
-
-    auto *label = ui.centralWidget->findChild<QLabel *>(QStringLiteral("merovaneFrame"));
+    Framed f;
+    QLabel *label = f.label;
     QVERIFY(label);
-    QCOMPARE(label->parentWidget(), ui.centralWidget);
-    QCOMPARE(ui.centralWidget->size(), QSize(960, 640));
+    QCOMPARE(label->parentWidget(), f.ui.centralWidget);
+    QCOMPARE(f.ui.centralWidget->size(), QSize(960, 640));
     QCOMPARE(label->geometry(), QRect(0, 0, 960, 640));
     QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(960, 640));
@@ -48,13 +62,9 @@ void tst_BackgroundFrame::labelCoversTheWindow()
 
 void tst_BackgroundFrame::labelIsBottomOfTheStack()
 {
-    DemoWindow window;
-    Ui_Updater ui;
-    ui.setupUi(&window);
-    installBackgroundFrame(ui.centralWidget);
-
+    Framed f;
     QWidgetList stack;
-    for (QObject *child : ui.centralWidget->children()) {
+    for (QObject *child : f.ui.centralWidget->children()) {
         if (child->isWidgetType())
             stack << static_cast<QWidget *>(child);
     }
@@ -65,11 +75,8 @@ void tst_BackgroundFrame::labelIsBottomOfTheStack()
 
 void tst_BackgroundFrame::pictureAlpha()
 {
-    DemoWindow window;
-    Ui_Updater ui;
-    ui.setupUi(&window);
-    installBackgroundFrame(ui.centralWidget);
-    auto *label = ui.centralWidget->findChild<QLabel *>(QStringLiteral("merovaneFrame"));
+    Framed f;
+    QLabel *label = f.label;
     QVERIFY(label && !label->pixmap(Qt::ReturnByValue).isNull());
     const QImage picture = label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
 
@@ -142,14 +149,10 @@ int channelDistance(QRgb a, QRgb b)
 // of thousands of pixels stray far from the filtered picture.
 void tst_BackgroundFrame::artworkDrawnSmoothly()
 {
-    DemoWindow window;
-    Ui_Updater ui;
-    ui.setupUi(&window);
-    installBackgroundFrame(ui.centralWidget);
-    auto *label = ui.centralWidget->findChild<QLabel *>(QStringLiteral("merovaneFrame"));
-    QVERIFY(label);
+    Framed f;
+    QVERIFY(f.label);
     const QImage picture
-        = label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        = f.label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage artwork(QStringLiteral(":/merovane/background-v1.png"));
     QCOMPARE(artwork.size(), QSize(1536, 1024));
     const QImage reference = bilinear(artwork, picture.size());
