@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -43,8 +44,13 @@ protected:
         QApplication::quit();
     }
 
-    void showEvent(QShowEvent *) override
+    // A widget paints only once X has mapped and exposed its window; before
+    // that a press at its place goes to whatever is below.
+    void paintEvent(QPaintEvent *) override
     {
+        if (m_ready || !windowHandle()->isExposed())
+            return;
+        m_ready = true;
         std::printf("ready\n");
         std::fflush(stdout);
     }
@@ -53,6 +59,7 @@ private:
     QString m_kind;
     QString m_payload;
     bool m_started = false;
+    bool m_ready = false;
 };
 
 } // namespace

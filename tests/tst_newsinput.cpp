@@ -1,4 +1,5 @@
 #include "demowindow.h"
+#include "eventcounter.h"
 #include "newsobserver.h"
 #include "realinput.h"
 #include "startup.h"
@@ -6,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDragMoveEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -67,6 +69,26 @@ int visibleWindows()
         count += widget->isVisible() && !widget->inherits("QTipLabel");
     return count;
 }
+
+// Where, in its window's own coordinates, a drag from another program moved
+// over a window, and whether it has left or dropped since. Qt makes every
+// window of its own a drop target for X, so these arrive even where no widget
+// takes drops.
+class DragTrace : public QObject
+{
+public:
+    QList<QPoint> moves;
+    bool ended = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragMove)
+            moves.append(static_cast<QDragMoveEvent *>(event)->pos());
+        ended |= event->type() == QEvent::DragLeave || event->type() == QEvent::Drop;
+        return false;
+    }
+};
 
 void saveScreen(const QString &name)
 {
@@ -130,21 +152,35 @@ void tst_NewsInput::rightClickOpensNoMenu()
     // A menu would run its own event loop; this looks for it from inside
     // that loop, keeps a picture of the screen, picks the menu's first item as
     // a person would and closes whatever is left open, so the test goes on.
+    // An open menu takes the release, so releases are counted application-wide.
+    EventCounter releases(QEvent::MouseButtonRelease);
+    qApp->installEventFilter(&releases);
     QString popup;
-    QTimer::singleShot(600, [&popup] {
-        saveScreen(QStringLiteral("newsinput-rightclick-%1.png")
-                       .arg(QTest::currentDataTag())
-                       .replace(QLatin1Char(' '), QLatin1Char('-')));
-        if (QWidget *menu = QApplication::activePopupWidget()) {
+    int looksAfterRelease = 0;
+    QTimer probe;
+    probe.setInterval(50);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const bool clicked = releases.count > 0;
+        QWidget *menu = QApplication::activePopupWidget();
+        if ((clicked && looksAfterRelease == 0) || (menu && popup.isEmpty()))
+            saveScreen(QStringLiteral("newsinput-rightclick-%1.png")
+                           .arg(QTest::currentDataTag())
+                           .replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (menu && popup.isEmpty()) {
             popup = QString::fromLatin1(menu->metaObject()->className());
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         }
         while (QWidget *left = QApplication::activePopupWidget())
             left->close();
+        looksAfterRelease += clicked;
     });
+    probe.start();
     QVERIFY(clickAt(target, 3));
-    QTest::qWait(1000);
+    // A menu may open on the press, on the release or just after them; the
+    // probe goes on looking for a while once the click is through.
+    QTRY_VERIFY(looksAfterRelease >= 10);
+    probe.stop();
 
     QVERIFY2(popup.isEmpty(), qPrintable(QStringLiteral("a %1 opened").arg(popup)));
     QVERIFY(!QApplication::activePopupWidget());
@@ -180,13 +216,25 @@ void tst_NewsInput::keysKeepDocument()
     QVERIFY(clickAt(blankOnScreen(view), 1));
     QTRY_VERIFY(view->hasFocus());
     if (onLink) {
+        EventCounter tabReleases(QEvent::KeyRelease);
+        view->installEventFilter(&tabReleases);
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
         QTRY_VERIFY(view->page()->mainFrame()->findFirstElement(QStringLiteral("a:focus")).tagName()
             == QLatin1String("A"));
+        // Its release must not count as one of the key's below.
+        QTRY_VERIFY(tabReleases.count > 0);
     }
     NewsObserver news(view);
+    EventCounter releases(QEvent::KeyRelease);
+    view->installEventFilter(&releases);
     QVERIFY(xdotool({ QStringLiteral("key"), keys }));
-    QTest::qWait(500);
+    // Every key of the chord released at the view (a held key repeats): the
+    // press that matters came before; a little more time lets a navigation it
+    // queued start.
+    QTRY_VERIFY(releases.count >= keys.count(QLatin1Char('+')) + 1);
+    if (activates)
+        QTRY_COMPARE(news.linkClicked.count(), 1);
+    QTest::qWait(300);
 
     QVERIFY2(news.changes().isEmpty(), qPrintable(news.changes()));
     QCOMPARE(news.linkClicked.count(), activates ? 1 : 0);
@@ -202,8 +250,12 @@ void tst_NewsInput::middleClickOnLink()
         QStringLiteral("http://selection.invalid/news"), QClipboard::Selection);
     QApplication::clipboard()->setText(QStringLiteral("http://clipboard.invalid/news"));
     NewsObserver news(m_ui->webView);
+    EventCounter releases(QEvent::MouseButtonRelease);
+    m_ui->webView->installEventFilter(&releases);
     QVERIFY(clickAt(linkOnScreen(m_ui->webView, 0), 2));
-    QTest::qWait(600);
+    // The click is through; a load or a window it asked for starts soon after.
+    QTRY_COMPARE(releases.count, 1);
+    QTest::qWait(300);
     QVERIFY2(news.changes().isEmpty(), qPrintable(news.changes()));
     // Nor does a window of its own open.
     QCOMPARE(visibleWindows(), 1);
@@ -242,21 +294,35 @@ void tst_NewsInput::dropKeepsDocument()
     QByteArray output;
     QTRY_VERIFY2((output += source.readAllStandardOutput()).contains("ready"),
         source.readAllStandardError().constData());
-    QTest::qWait(300);
 
+    // The source answers one place at a time and forgets the moves it makes
+    // while it waits for the answer, so each step over the launcher waits
+    // until the launcher has seen it.
+    DragTrace drag;
+    m_window->windowHandle()->installEventFilter(&drag);
     const QPoint from = sourceAt + QPoint(40, 30);
     const QPoint to = linkOnScreen(view, 1);
     QVERIFY(movePointer(from));
     QVERIFY(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
     for (int step = 1; step <= 10; ++step) {
-        QVERIFY(movePointer(from + (to - from) * step / 10));
-        QTest::qWait(50);
+        const QPoint at = from + (to - from) * step / 10;
+        QVERIFY(movePointer(at));
+        if (m_window->geometry().contains(at))
+            QTRY_VERIFY2(drag.moves.contains(m_window->mapFromGlobal(at)),
+                qPrintable(QStringLiteral("the drag did not reach (%1, %2)").arg(at.x()).arg(at.y())));
     }
-    QTest::qWait(200);
+    // The last place the launcher heard of, where the drop lands.
+    QVERIFY(!drag.moves.isEmpty() && view->rect().contains(view->mapFrom(m_window, drag.moves.last())));
     QVERIFY(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+    // This waits outside the event loop, so the launcher hears of the drop
+    // only once the source has quit: a view that took a link or a file would
+    // find no data and show a blank page.
     QVERIFY(source.waitForFinished(5000));
     QVERIFY2((output += source.readAllStandardOutput()).contains("drop "), "the drag never ended");
-    QTest::qWait(500);
+    // The launcher has had the drop or the leave; what it loads from a drop
+    // starts soon after.
+    QTRY_VERIFY(drag.ended);
+    QTest::qWait(300);
 
     QVERIFY2(news.changes().isEmpty(), qPrintable(news.changes()));
     QCOMPARE(news.linkClicked.count(), 0);
