@@ -1,6 +1,8 @@
 // Odd command lines and odd review folders, tried on the real program as a
 // process: it must never crash, must choose the mode its switches give, and
 // must write nothing outside the folder it was told to use.
+#include "programprocess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -76,9 +78,8 @@ struct Outcome
     qint64 elapsedMs = 0;
 };
 
-// Runs the program to its end, or for aliveMs when it is expected to stay up,
-// then ends it.
-Outcome runProgram(QProcess *process, const QList<QByteArray> &arguments, int aliveMs)
+// Runs the program to its end, or for 30 s, then ends it.
+Outcome runProgram(QProcess *process, const QList<QByteArray> &arguments)
 {
     Outcome outcome;
     QElapsedTimer clock;
@@ -86,17 +87,13 @@ Outcome runProgram(QProcess *process, const QList<QByteArray> &arguments, int al
     startProgram(process, arguments);
     if (!process->waitForStarted())
         return outcome;
-    outcome.finished = process->waitForFinished(aliveMs > 0 ? aliveMs : 30000);
+    outcome.finished = process->waitForFinished(30000);
     outcome.elapsedMs = clock.elapsed();
     if (outcome.finished) {
         outcome.crashed = process->exitStatus() == QProcess::CrashExit;
         outcome.exitCode = process->exitCode();
     } else {
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished();
-        }
+        endProgram(process);
     }
     return outcome;
 }
@@ -157,6 +154,62 @@ QByteArray longPath(int componentLength, int total)
     return path.left(total);
 }
 
+struct CommandLine
+{
+    const char *tag;
+    QList<QByteArray> arguments;
+    Mode mode;
+};
+
+QList<CommandLine> commandLines()
+{
+    const QByteArray longText(100000, 'x');
+    QList<QByteArray> manyArguments;
+    for (int i = 0; i < 2000; ++i)
+        manyArguments << "--x" + QByteArray::number(i);
+
+    return {
+        { "no arguments", {}, Interactive },
+        { "unknown switches", { "--help", "--version", "-h", "/?" }, Interactive },
+        { "snapshot upper case", { "--SNAPSHOT" }, Interactive },
+        { "motion mixed case", { "--Check-Motion" }, Interactive },
+        { "review mixed case", { "--Tamrik-Review" }, Interactive },
+        { "snapshot with =", { "--snapshot=yes" }, Interactive },
+        { "motion with empty =", { "--check-motion=" }, Interactive },
+        { "review with =", { "--tamrik-review=1" }, Interactive },
+        { "text appended", { "--snapshotx" }, Interactive },
+        { "trailing space", { "--snapshot " }, Interactive },
+        { "leading tab", { "\t--snapshot" }, Interactive },
+        { "trailing newline", { "--check-motion\n" }, Interactive },
+        { "single hyphen", { "-snapshot" }, Interactive },
+        { "three hyphens", { "---snapshot" }, Interactive },
+        { "no hyphens", { "snapshot", "check-motion" }, Interactive },
+        { "en dashes", { "\xe2\x80\x93\xe2\x80\x93snapshot" }, Interactive },
+        { "both switches in one", { "--snapshot --check-motion" }, Interactive },
+        { "empty string", { "" }, Interactive },
+        { "empty strings around snapshot", { "", "", "--snapshot", "" }, Snapshot },
+        { "snapshot repeated", { "--snapshot", "--snapshot", "--snapshot" }, Snapshot },
+        { "snapshot after junk", { "a", "--SNAPSHOT", "b", "--snapshot" }, Snapshot },
+        { "Qt's own style option", { "-style", "nosuchstyle", "--snapshot" }, Snapshot },
+        { "motion wins over snapshot", { "--snapshot", "--check-motion" }, MotionCheck },
+        { "motion repeated", { "--check-motion", "x", "--check-motion" }, MotionCheck },
+        { "100000 characters", { longText }, Interactive },
+        { "100000 characters, then snapshot", { longText, "--snapshot" }, Snapshot },
+        { "snapshot with 100000 characters appended", { "--snapshot" + longText }, Interactive },
+        { "2000 arguments, then snapshot", manyArguments + QList<QByteArray> { "--snapshot" }, Snapshot },
+        { "invalid UTF-8 alone", { "\xff\xfe\xfd" }, Interactive },
+        { "invalid UTF-8 appended to snapshot", { "--snapshot\xff" }, Interactive },
+        { "overlong hyphen", { "\xc0\xad-snapshot" }, Interactive },
+        { "invalid UTF-8, then snapshot", { "\x80", "--snapshot" }, Snapshot },
+        { "encoded surrogate, then motion", { "\xed\xa0\x80", "--check-motion" }, MotionCheck },
+        { "review with junk", { "x", "--tamrik-review", "--REVIEW", "" }, Review },
+        { "review and snapshot", { "--tamrik-review", "--snapshot" }, ReviewSnapshot },
+        { "review, motion and snapshot", { "--check-motion", "--tamrik-review", "--snapshot" },
+            ReviewMotion },
+        { "review with invalid UTF-8 appended, snapshot", { "--tamrik-review\xff", "--snapshot" }, Snapshot },
+    };
+}
+
 bool canMount()
 {
     QTemporaryDir dir;
@@ -186,7 +239,11 @@ private slots:
     void reviewFolder();
 
 private:
+    void checkInteractive();
+
     QTemporaryDir m_runtimeDir;
+    std::map<QByteArray, InteractiveRun> m_interactiveRuns;
+    QString m_reviewProblem;
 };
 
 void tst_BadInput::initTestCase()
@@ -199,91 +256,31 @@ void tst_BadInput::commandLine_data()
 {
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::addColumn<int>("mode");
-
-    const QByteArray longText(100000, 'x');
-    QList<QByteArray> manyArguments;
-    for (int i = 0; i < 2000; ++i)
-        manyArguments << "--x" + QByteArray::number(i);
-
-    QTest::newRow("no arguments") << QList<QByteArray> {} << int(Interactive);
-    QTest::newRow("unknown switches")
-        << QList<QByteArray> { "--help", "--version", "-h", "/?" } << int(Interactive);
-    QTest::newRow("snapshot upper case") << QList<QByteArray> { "--SNAPSHOT" } << int(Interactive);
-    QTest::newRow("motion mixed case") << QList<QByteArray> { "--Check-Motion" } << int(Interactive);
-    QTest::newRow("review mixed case") << QList<QByteArray> { "--Tamrik-Review" } << int(Interactive);
-    QTest::newRow("snapshot with =") << QList<QByteArray> { "--snapshot=yes" } << int(Interactive);
-    QTest::newRow("motion with empty =") << QList<QByteArray> { "--check-motion=" } << int(Interactive);
-    QTest::newRow("review with =") << QList<QByteArray> { "--tamrik-review=1" } << int(Interactive);
-    QTest::newRow("text appended") << QList<QByteArray> { "--snapshotx" } << int(Interactive);
-    QTest::newRow("trailing space") << QList<QByteArray> { "--snapshot " } << int(Interactive);
-    QTest::newRow("leading tab") << QList<QByteArray> { "\t--snapshot" } << int(Interactive);
-    QTest::newRow("trailing newline") << QList<QByteArray> { "--check-motion\n" } << int(Interactive);
-    QTest::newRow("single hyphen") << QList<QByteArray> { "-snapshot" } << int(Interactive);
-    QTest::newRow("three hyphens") << QList<QByteArray> { "---snapshot" } << int(Interactive);
-    QTest::newRow("no hyphens") << QList<QByteArray> { "snapshot", "check-motion" } << int(Interactive);
-    QTest::newRow("en dashes") << QList<QByteArray> { "\xe2\x80\x93\xe2\x80\x93snapshot" }
-                               << int(Interactive);
-    QTest::newRow("both switches in one")
-        << QList<QByteArray> { "--snapshot --check-motion" } << int(Interactive);
-    QTest::newRow("empty string") << QList<QByteArray> { "" } << int(Interactive);
-    QTest::newRow("empty strings around snapshot")
-        << QList<QByteArray> { "", "", "--snapshot", "" } << int(Snapshot);
-    QTest::newRow("snapshot repeated")
-        << QList<QByteArray> { "--snapshot", "--snapshot", "--snapshot" } << int(Snapshot);
-    QTest::newRow("snapshot after junk")
-        << QList<QByteArray> { "a", "--SNAPSHOT", "b", "--snapshot" } << int(Snapshot);
-    QTest::newRow("Qt's own style option")
-        << QList<QByteArray> { "-style", "nosuchstyle", "--snapshot" } << int(Snapshot);
-    QTest::newRow("motion wins over snapshot")
-        << QList<QByteArray> { "--snapshot", "--check-motion" } << int(MotionCheck);
-    QTest::newRow("motion repeated") << QList<QByteArray> { "--check-motion", "x", "--check-motion" }
-                                     << int(MotionCheck);
-    QTest::newRow("100000 characters") << QList<QByteArray> { longText } << int(Interactive);
-    QTest::newRow("100000 characters, then snapshot")
-        << QList<QByteArray> { longText, "--snapshot" } << int(Snapshot);
-    QTest::newRow("snapshot with 100000 characters appended")
-        << QList<QByteArray> { "--snapshot" + longText } << int(Interactive);
-    QTest::newRow("2000 arguments, then snapshot")
-        << (manyArguments + QList<QByteArray> { "--snapshot" }) << int(Snapshot);
-    QTest::newRow("invalid UTF-8 alone") << QList<QByteArray> { "\xff\xfe\xfd" } << int(Interactive);
-    QTest::newRow("invalid UTF-8 appended to snapshot")
-        << QList<QByteArray> { "--snapshot\xff" } << int(Interactive);
-    QTest::newRow("overlong hyphen") << QList<QByteArray> { "\xc0\xad-snapshot" } << int(Interactive);
-    QTest::newRow("invalid UTF-8, then snapshot")
-        << QList<QByteArray> { "\x80", "--snapshot" } << int(Snapshot);
-    QTest::newRow("encoded surrogate, then motion")
-        << QList<QByteArray> { "\xed\xa0\x80", "--check-motion" } << int(MotionCheck);
-    QTest::newRow("review with junk")
-        << QList<QByteArray> { "x", "--tamrik-review", "--REVIEW", "" } << int(Review);
-    QTest::newRow("review and snapshot")
-        << QList<QByteArray> { "--tamrik-review", "--snapshot" } << int(ReviewSnapshot);
-    QTest::newRow("review, motion and snapshot")
-        << QList<QByteArray> { "--check-motion", "--tamrik-review", "--snapshot" } << int(ReviewMotion);
-    QTest::newRow("review with invalid UTF-8 appended, snapshot")
-        << QList<QByteArray> { "--tamrik-review\xff", "--snapshot" } << int(Snapshot);
+    for (const CommandLine &row : commandLines())
+        QTest::newRow(row.tag) << row.arguments << int(row.mode);
 }
 
 void tst_BadInput::commandLine()
 {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(int, mode);
+    if (mode == Interactive) {
+        checkInteractive();
+        return;
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.setProcessEnvironment(childEnvironment(m_runtimeDir.path()));
-    const Outcome outcome = runProgram(&process, arguments, mode == Interactive ? 2500 : 0);
+    const Outcome outcome = runProgram(&process, arguments);
     QVERIFY2(!outcome.crashed, process.readAllStandardError().right(2000).constData());
 
     const QList<QByteArray> files = listTree(dir.path());
     const QByteArray listing = describe(files);
     switch (mode) {
-    case Interactive:
-        // An interactive run stays up until its window is closed.
-        QVERIFY2(
-            !outcome.finished, QByteArray("ended with " + QByteArray::number(outcome.exitCode)).constData());
-        QVERIFY2(files.isEmpty(), listing.constData());
+    case Interactive: // judged above
         break;
     case Snapshot:
     case ReviewSnapshot: {
@@ -316,6 +313,34 @@ void tst_BadInput::commandLine()
         break;
     }
     }
+}
+
+// The interactive rows' runs are judged together, beside one review, the
+// first time one of them is checked.
+void tst_BadInput::checkInteractive()
+{
+    if (m_interactiveRuns.empty()) {
+        const QProcessEnvironment env = childEnvironment(m_runtimeDir.path());
+        for (const CommandLine &row : commandLines()) {
+            if (row.mode != Interactive)
+                continue;
+            InteractiveRun &run = m_interactiveRuns[row.tag];
+            run.process.setWorkingDirectory(run.folder.path());
+            run.process.setProcessEnvironment(env);
+            startProgram(&run.process, row.arguments);
+        }
+        m_reviewProblem = outliveReview(&m_interactiveRuns, env);
+    }
+    QVERIFY2(m_reviewProblem.isEmpty(), qPrintable(m_reviewProblem));
+    InteractiveRun &run = m_interactiveRuns.at(QTest::currentDataTag());
+    // An interactive run stays up until its window is closed, and no mode
+    // left anything behind.
+    QVERIFY2(run.stayedUp,
+        QByteArray("ended with " + QByteArray::number(run.process.exitCode()) + ": "
+            + run.process.readAllStandardError().right(2000))
+            .constData());
+    const QList<QByteArray> files = listTree(run.folder.path());
+    QVERIFY2(files.isEmpty(), describe(files).constData());
 }
 
 void tst_BadInput::reviewFolder_data()

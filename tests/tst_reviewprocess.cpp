@@ -70,6 +70,17 @@ QStringList strings(const QJsonValue &value)
     return list;
 }
 
+// Near misses of the review's switch, each with its row's tag.
+QList<QPair<QByteArray, QString>> unrecognisedSwitches()
+{
+    return {
+        { "mixed case", QStringLiteral("--Tamrik-review") },
+        { "text appended", QStringLiteral("--tamrik-review=1") },
+        { "no hyphens", QStringLiteral("tamrik-review") },
+        { "inside a longer argument", QStringLiteral("x--tamrik-review") },
+    };
+}
+
 // The complete set of files of a review that ended with its report.
 QStringList completeOutput()
 {
@@ -93,6 +104,10 @@ private slots:
     void withOtherSwitches();
     void unrecognisedSwitch_data();
     void unrecognisedSwitch();
+
+private:
+    std::map<QByteArray, InteractiveRun> m_interactiveRuns;
+    QString m_reviewProblem;
 };
 
 void tst_ReviewProcess::fullReview()
@@ -347,20 +362,30 @@ void tst_ReviewProcess::withOtherSwitches()
 void tst_ReviewProcess::unrecognisedSwitch_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::newRow("mixed case") << QStringLiteral("--Tamrik-review");
-    QTest::newRow("text appended") << QStringLiteral("--tamrik-review=1");
-    QTest::newRow("no hyphens") << QStringLiteral("tamrik-review");
-    QTest::newRow("inside a longer argument") << QStringLiteral("x--tamrik-review");
+    for (const auto &row : unrecognisedSwitches())
+        QTest::newRow(row.first.constData()) << row.second;
 }
 
 void tst_ReviewProcess::unrecognisedSwitch()
 {
     QFETCH(QString, argument);
-    QTemporaryDir dir;
-    // An interactive run stays up, and a review would have made its folder
-    // at once.
-    QVERIFY(staysInteractive(dir.path(), { argument }));
-    QVERIFY(QDir(dir.path()).isEmpty());
+    // The rows' runs are judged together, beside one review.
+    if (m_interactiveRuns.empty()) {
+        for (const auto &row : unrecognisedSwitches()) {
+            InteractiveRun &run = m_interactiveRuns[row.first];
+            run.process.setWorkingDirectory(run.folder.path());
+            run.process.setProcessEnvironment(programEnvironment());
+            run.process.start(QStringLiteral(MEROVANE_EXECUTABLE), { row.second });
+        }
+        m_reviewProblem = outliveReview(&m_interactiveRuns, programEnvironment());
+    }
+    QVERIFY2(m_reviewProblem.isEmpty(), qPrintable(m_reviewProblem));
+    const InteractiveRun &run = m_interactiveRuns.at(QTest::currentDataTag());
+    QCOMPARE(run.process.arguments(), QStringList { argument });
+    // An interactive run stays up, and no mode left anything behind: no
+    // review folder, no snapshot.
+    QVERIFY2(run.stayedUp, qPrintable(QStringLiteral("ended with %1").arg(run.process.exitCode())));
+    QVERIFY(QDir(run.folder.path()).isEmpty());
 }
 
 QTEST_MAIN(tst_ReviewProcess)
