@@ -280,8 +280,6 @@ void tst_BadInput::commandLine()
     const QList<QByteArray> files = listTree(dir.path());
     const QByteArray listing = describe(files);
     switch (mode) {
-    case Interactive: // judged above
-        break;
     case Snapshot:
     case ReviewSnapshot: {
         QVERIFY(outcome.finished);
